@@ -1,0 +1,54 @@
+#include "base/numbers.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tarve {
+namespace {
+
+template <typename T>
+T Saturate(double dTruncated) {
+  if (std::isnan(dTruncated)) return 0;
+  constexpr double dMin = static_cast<double>(std::numeric_limits<T>::min());
+  // The maximum of a 32- or 64-bit type is not always a double; 2^bits is, and the range
+  // check against it is exact.
+  constexpr double dLimit = std::numeric_limits<T>::is_signed
+                                ? -static_cast<double>(std::numeric_limits<T>::min())
+                                : 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+  if (dTruncated <= dMin) return std::numeric_limits<T>::min();
+  if (dTruncated >= dLimit) return std::numeric_limits<T>::max();
+  return static_cast<T>(dTruncated);
+}
+
+double Nearest(double dValue) { return dValue > 0.0 ? std::trunc(dValue + 0.5) : std::trunc(dValue - 0.5); }
+
+}  // namespace
+
+uint32_t TruncU32(double dValue) { return Saturate<uint32_t>(std::trunc(dValue)); }
+uint32_t RoundU32(double dValue) { return Saturate<uint32_t>(Nearest(dValue)); }
+int32_t TruncI32(double dValue) { return Saturate<int32_t>(std::trunc(dValue)); }
+int32_t RoundI32(double dValue) { return Saturate<int32_t>(Nearest(dValue)); }
+uint64_t TruncU64(double dValue) { return Saturate<uint64_t>(std::trunc(dValue)); }
+int64_t TruncI64(double dValue) { return Saturate<int64_t>(std::trunc(dValue)); }
+
+double LeadingNumber(const char* pszText) { return std::strtod(pszText, nullptr); }
+
+int32_t LeadingInteger(const char* pszText) {
+  const char* p = pszText;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool bNegative = false;
+  if (*p == '-' || *p == '+') bNegative = (*p++ == '-');
+  int64_t iValue = 0;
+  while (*p >= '0' && *p <= '9') {
+    iValue = iValue * 10 + (*p++ - '0');
+    if (iValue > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) break;
+  }
+  if (bNegative) iValue = -iValue;
+  if (iValue > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (iValue < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(iValue);
+}
+
+}  // namespace tarve

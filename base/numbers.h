@@ -1,0 +1,28 @@
+// Conversions from double to integers with a defined result for every input.
+//
+// "Integer part" drops the fraction (truncation toward zero); "nearest" rounds halves away
+// from zero (add 0.5 to a positive value, subtract 0.5 from a value that is not positive,
+// then drop the fraction). Results outside the target type saturate at its limits, NaN
+// gives 0, and negative values give 0 for the unsigned conversions.
+#pragma once
+
+#include <cstdint>
+
+namespace tarve {
+
+uint32_t TruncU32(double dValue);  // integer part, as u32
+uint32_t RoundU32(double dValue);  // nearest, halves away from zero, as u32
+int32_t TruncI32(double dValue);
+int32_t RoundI32(double dValue);
+uint64_t TruncU64(double dValue);
+int64_t TruncI64(double dValue);
+
+// The leading number of a text as the C library's strtod reads it (leading blanks skipped,
+// optional sign, digits, decimal part and exponent; the rest ignored); 0 when there is none.
+double LeadingNumber(const char* pszText);
+
+// The leading integer of a text, as a private-profile integer read takes it: leading blanks,
+// an optional sign, then decimal digits; 0 when there are none. Saturates at the int32 limits.
+int32_t LeadingInteger(const char* pszText);
+
+}  // namespace tarve
