@@ -1,0 +1,55 @@
+// The network parameters of the path a flow crosses, held for the whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/prompts.h"
+#include "base/settings.h"
+
+namespace tarve {
+
+constexpr int NETWORK_ROWS = 10;
+
+// Dtot = Dtot + MTU / BW; Ctot = Ctot + M.
+void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, double pdM);
+
+// The logic of the "Network Parameters" window: the fields as typed and the members the
+// tools read.
+class CNetworkParamsDlg {
+ public:
+  struct SFields {
+    std::array<std::string, NETWORK_ROWS> strBW, strMTU;
+    std::string strM, strCtot, strDtot, strEtot, strHops;
+  };
+
+  // Members.
+  std::array<double, NETWORK_ROWS> mdBW{}, mdMTU{};
+  double mdM = 0.0, mdCtot = 0.0, mdDtot = 0.0, mdEtot = 0.0;
+  uint32_t muHops = 0;
+  // Fields, as the window shows them.
+  SFields mFields;
+
+  double GetCtot() const { return mdCtot; }
+  double GetDtot() const { return mdDtot; }
+  double GetEtot() const { return mdEtot; }
+  uint32_t GetHops() const { return muHops; }
+  uint32_t GetM() const;
+
+  void FieldsToMembers();
+  void MembersToFields();
+
+  void LoadNetworkSettings(const CSettings& settings);
+  void SaveNetworkSettings(CSettings& settings) const;
+
+  void UpdateParameters(CPrompts& prompts);  // "Update Parameters"
+  void LogNetworkParameters() const;         // the table; "&Network update" copies the fields first
+  void OnNetworkUpdate();                    // "&Network update"
+
+  // Creation at start-up: settings read into the members and fields, fields copied back,
+  // the table logged.
+  void Create(const CSettings& settings);
+};
+
+}  // namespace tarve
