@@ -12,7 +12,8 @@ namespace tarve {
 
 constexpr int NETWORK_ROWS = 10;
 
-// Dtot = Dtot + MTU / BW; Ctot = Ctot + M.
+// Dtot = Dtot + MTU / BW; Ctot = Ctot + M. A link of bandwidth 0 has no finite
+// transmission time: it adds M to Ctot and leaves Dtot as it is.
 void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, double pdM);
 
 // The logic of the "Network Parameters" window: the fields as typed and the members the

@@ -1,0 +1,25 @@
+// tarve-cli netparams: the network parameters table of the start of every run.
+#include <memory>
+
+#include "base/settings.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "equations/network_params.h"
+
+namespace tarve::cli {
+
+void AddNetworkCommands(CLI::App& app, SRun& run) {
+  auto pSettingsFile = std::make_shared<std::string>();
+  CLI::App* pNet = app.add_subcommand(
+      "netparams", "Print the network parameters table that the workbench logs at start-up");
+  pNet->add_option("--settings", *pSettingsFile,
+                   "Settings file to read (default: TARVE.ini beside the executable)");
+  pNet->callback([&run, pSettingsFile] {
+    std::string strPath = pSettingsFile->empty() ? SettingsPathForExecutable(ExecutablePath()) : *pSettingsFile;
+    CNetworkParamsDlg params;
+    params.Create(CSettings(strPath));
+    run.iStatus = 0;
+  });
+}
+
+}  // namespace tarve::cli

@@ -1,0 +1,178 @@
+#include "equations/network_params.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "base/numbers.h"
+
+namespace tarve {
+namespace {
+
+constexpr const char* SECTION = "Network";
+
+// A number that enters the members from a field or from the settings file: its leading
+// number, and 0 for a text whose leading number is not finite ("inf", "nan", "1e999"), so
+// that no total and no table column is ever built from an infinity or a NaN.
+double FiniteLeadingNumber(const std::string& strText) {
+  double dValue = LeadingNumber(strText.c_str());
+  return std::isfinite(dValue) ? dValue : 0.0;
+}
+
+// The leading integer of a text as a profile integer is read (leading blanks, optional sign,
+// decimal digits, the rest ignored), but over 64 bits so that values written beyond the
+// 32-bit range come back whole; saturates at the int64 limits.
+int64_t LeadingInteger64(const std::string& strText) {
+  const char* p = strText.c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  bool bNegative = false;
+  if (*p == '-' || *p == '+') bNegative = (*p++ == '-');
+  // Accumulated as a negative number: its range reaches the int64 minimum.
+  int64_t iValue = 0;
+  constexpr int64_t iMin = std::numeric_limits<int64_t>::min();
+  while (*p >= '0' && *p <= '9') {
+    int iDigit = *p++ - '0';
+    if (iValue < (iMin + iDigit) / 10) {
+      iValue = iMin;
+      while (*p >= '0' && *p <= '9') ++p;
+      break;
+    }
+    iValue = iValue * 10 - iDigit;
+  }
+  if (bNegative) return iValue;
+  return iValue == iMin ? std::numeric_limits<int64_t>::max() : -iValue;
+}
+
+std::string RowKey(const char* pszName, int iRow) { return Format("%s%d", pszName, iRow + 1); }
+
+// A member as its field shows it: the shortest of "%.15g" and "%.17g" that reads back as the
+// same value, so copying the fields back into the members changes nothing.
+std::string FieldText(double dValue) {
+  std::string strText = Format("%.15g", dValue);
+  if (LeadingNumber(strText.c_str()) != dValue) strText = Format("%.17g", dValue);
+  return strText;
+}
+
+double ReadInteger(const CSettings& settings, const std::string& strKey) {
+  return static_cast<double>(LeadingInteger64(settings.GetString(SECTION, strKey, "0")));
+}
+
+double ReadDecimal(const CSettings& settings, const char* pszKey) {
+  return FiniteLeadingNumber(settings.GetString(SECTION, pszKey, "0.0"));
+}
+
+}  // namespace
+
+void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, double pdM) {
+  // A link of bandwidth 0 has no finite transmission time: it adds no delay term, only its
+  // share of the rate-dependent term.
+  if (pdBW != 0.0) pdDtot = pdDtot + pdMTU / pdBW;
+  pdCtot = pdCtot + pdM;
+}
+
+uint32_t CNetworkParamsDlg::GetM() const { return TruncU32(mdM); }
+
+void CNetworkParamsDlg::FieldsToMembers() {
+  for (int i = 0; i < NETWORK_ROWS; ++i) {
+    mdBW[i] = FiniteLeadingNumber(mFields.strBW[i]);
+    mdMTU[i] = FiniteLeadingNumber(mFields.strMTU[i]);
+  }
+  mdM = FiniteLeadingNumber(mFields.strM);
+  mdCtot = FiniteLeadingNumber(mFields.strCtot);
+  mdDtot = FiniteLeadingNumber(mFields.strDtot);
+  mdEtot = FiniteLeadingNumber(mFields.strEtot);
+  muHops = TruncU32(FiniteLeadingNumber(mFields.strHops));
+}
+
+void CNetworkParamsDlg::MembersToFields() {
+  for (int i = 0; i < NETWORK_ROWS; ++i) {
+    mFields.strBW[i] = FieldText(mdBW[i]);
+    mFields.strMTU[i] = FieldText(mdMTU[i]);
+  }
+  mFields.strM = FieldText(mdM);
+  mFields.strCtot = FieldText(mdCtot);
+  mFields.strDtot = FieldText(mdDtot);
+  mFields.strEtot = FieldText(mdEtot);
+  mFields.strHops = Format("%u", muHops);
+}
+
+void CNetworkParamsDlg::LoadNetworkSettings(const CSettings& settings) {
+  for (int i = 0; i < NETWORK_ROWS; ++i) {
+    mdBW[i] = ReadInteger(settings, RowKey("BW", i));
+    mdMTU[i] = ReadInteger(settings, RowKey("MTU", i));
+  }
+  mdM = ReadInteger(settings, "M");
+  int64_t iHops = LeadingInteger64(settings.GetString(SECTION, "HOPS", "0"));
+  muHops = iHops < 0 ? 0u
+           : iHops > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())
+               ? std::numeric_limits<uint32_t>::max()
+               : static_cast<uint32_t>(iHops);
+  mdCtot = ReadDecimal(settings, "CTOT");
+  mdDtot = ReadDecimal(settings, "DTOT");
+  mdEtot = ReadDecimal(settings, "ETOT");
+}
+
+void CNetworkParamsDlg::SaveNetworkSettings(CSettings& settings) const {
+  // A value that cannot be written is lost without a message.
+  // Integers are written as the 64-bit integer part, so bandwidths and sizes beyond the
+  // 32-bit range come back whole.
+  for (int i = 0; i < NETWORK_ROWS; ++i) settings.WriteInt(SECTION, RowKey("BW", i), TruncI64(mdBW[i]));
+  for (int i = 0; i < NETWORK_ROWS; ++i) settings.WriteInt(SECTION, RowKey("MTU", i), TruncI64(mdMTU[i]));
+  settings.WriteInt(SECTION, "M", TruncI64(mdM));
+  settings.WriteInt(SECTION, "HOPS", muHops);
+  settings.WriteString(SECTION, "CTOT", Format("%g", mdCtot));
+  settings.WriteString(SECTION, "DTOT", Format("%.10g", mdDtot));
+  settings.WriteString(SECTION, "ETOT", Format("%.10g", mdEtot));
+}
+
+void CNetworkParamsDlg::UpdateParameters(CPrompts& prompts) {
+  FieldsToMembers();
+  if (mdM == 0.0) prompts.MessageBox("The value M is required", EIcon::Warning);
+  muHops = 0;
+  mdCtot = 0.0;
+  mdDtot = 0.0;
+  AccumulateHop(mdCtot, mdDtot, mdMTU[0], mdBW[0], mdM);
+  ++muHops;
+  for (int i = 1; i < NETWORK_ROWS; ++i) {
+    if (mdBW[i] == 0.0) continue;
+    AccumulateHop(mdCtot, mdDtot, mdMTU[i], mdBW[i], mdM);
+    ++muHops;
+  }
+  mdEtot = mdDtot;
+  MembersToFields();
+}
+
+void CNetworkParamsDlg::LogNetworkParameters() const {
+  // Each row is formatted whole and logged as plain text: a row of very large values is
+  // longer than a formatted message may be, and must not be cut.
+  LogLine("Network parameters...");
+  LogLine(Format("  M = %10.0fbits", mdM));
+  LogLine(Format("  Node      |%12u|%12u|%12u|%12u|%12u|%12u|%12u|%12u|%12u|%12u", 1u, 2u, 3u, 4u, 5u, 6u, 7u,
+                 8u, 9u, 10u));
+  const char* pszRule = "------------";
+  LogLine(Format("  ----------|%12s|%12s|%12s|%12s|%12s|%12s|%12s|%12s|%12s|%12s", pszRule, pszRule, pszRule,
+                 pszRule, pszRule, pszRule, pszRule, pszRule, pszRule, pszRule));
+  const auto& bw = mdBW;
+  LogLine(Format("  BW (b/s)  |%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f", bw[0], bw[1],
+                 bw[2], bw[3], bw[4], bw[5], bw[6], bw[7], bw[8], bw[9]));
+  const auto& mtu = mdMTU;
+  LogLine(Format("  MTU(bits) |%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f|%12.0f", mtu[0],
+                 mtu[1], mtu[2], mtu[3], mtu[4], mtu[5], mtu[6], mtu[7], mtu[8], mtu[9]));
+  LogLine(Format("  Ctot = %8.0f  Dtot = %10.8f   Hops = %u", mdCtot, mdDtot, muHops));
+  LogLine("");
+}
+
+void CNetworkParamsDlg::OnNetworkUpdate() {
+  FieldsToMembers();
+  LogNetworkParameters();
+}
+
+void CNetworkParamsDlg::Create(const CSettings& settings) {
+  LoadNetworkSettings(settings);
+  MembersToFields();
+  FieldsToMembers();
+  LogNetworkParameters();
+}
+
+}  // namespace tarve

@@ -1,0 +1,426 @@
+#include "equations/network_params.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "base/log.h"
+#include "base/prompts.h"
+#include "base/settings.h"
+
+namespace tarve {
+namespace {
+
+// A settings file of its own in the temporary folder, removed at the end.
+class CTempSettings {
+ public:
+  explicit CTempSettings(const std::string& strContents = {}, bool bCreate = true) {
+    static int iCount = 0;
+    mPath = std::filesystem::temp_directory_path() /
+            ("tarve_netpar_" + std::to_string(::getpid()) + "_" + std::to_string(++iCount) + ".ini");
+    std::filesystem::remove(mPath);
+    if (bCreate) std::ofstream(mPath, std::ios::binary) << strContents;
+  }
+  ~CTempSettings() { std::filesystem::remove(mPath); }
+  CSettings Settings() const { return CSettings(mPath.string()); }
+  std::string Contents() const {
+    std::ifstream in(mPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  std::filesystem::path mPath;
+};
+
+TEST(AccumulateHop, AddsTheTransmissionTimeAndThePacketSize) {
+  double dCtot = 100.0, dDtot = 0.5;
+  AccumulateHop(dCtot, dDtot, 12000.0, 10000000.0, 8000.0);
+  EXPECT_EQ(dCtot, 8100.0);
+  EXPECT_EQ(dDtot, 0.5 + 12000.0 / 10000000.0);
+}
+
+TEST(AccumulateHop, LinkOfBandwidthZeroAddsNoDelayTerm) {
+  double dCtot = 0.0, dDtot = 0.25;
+  AccumulateHop(dCtot, dDtot, 12000.0, 0.0, 8000.0);
+  EXPECT_EQ(dCtot, 8000.0);
+  EXPECT_EQ(dDtot, 0.25);
+}
+
+struct SUpdateCase {
+  const char* pszName;
+  std::array<const char*, NETWORK_ROWS> bw, mtu;
+  const char* pszM;
+  double dCtot, dDtot;
+  uint32_t uHops;
+  bool bWarning;
+};
+
+void PrintTo(const SUpdateCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+
+class UpdateParameters : public ::testing::TestWithParam<SUpdateCase> {};
+
+TEST_P(UpdateParameters, DerivesTheTotalsFromTheRowsTaken) {
+  const SUpdateCase& c = GetParam();
+  CNetworkParamsDlg dlg;
+  dlg.MembersToFields();
+  for (int i = 0; i < NETWORK_ROWS; ++i) {
+    dlg.mFields.strBW[i] = c.bw[i];
+    dlg.mFields.strMTU[i] = c.mtu[i];
+  }
+  dlg.mFields.strM = c.pszM;
+  // Totals typed before are replaced, not added to.
+  dlg.mFields.strCtot = "777";
+  dlg.mFields.strDtot = "9";
+  dlg.mFields.strEtot = "8";
+  dlg.mFields.strHops = "6";
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  dlg.UpdateParameters(prompts);
+
+  EXPECT_EQ(dlg.GetHops(), c.uHops);
+  EXPECT_EQ(dlg.GetCtot(), c.dCtot);
+  EXPECT_EQ(dlg.GetDtot(), c.dDtot);
+  EXPECT_EQ(dlg.GetEtot(), c.dDtot);
+  EXPECT_TRUE(log.Texts().empty());
+  if (c.bWarning) {
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].strText, "The value M is required");
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+  } else {
+    EXPECT_TRUE(prompts.Records().empty());
+  }
+  // The members are copied back into the fields, and reading them again changes nothing.
+  EXPECT_EQ(dlg.mFields.strHops, std::to_string(c.uHops));
+  CNetworkParamsDlg again;
+  again.mFields = dlg.mFields;
+  again.FieldsToMembers();
+  EXPECT_EQ(again.GetCtot(), c.dCtot);
+  EXPECT_EQ(again.GetDtot(), c.dDtot);
+  EXPECT_EQ(again.GetEtot(), c.dDtot);
+}
+
+constexpr double HOP = 12000.0 / 10000000.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UpdateParameters,
+    ::testing::Values(
+        SUpdateCase{"WorkedExample",
+                    {"10000000", "10000000", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    {"12000", "12000", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    "12000", 24000.0, HOP + HOP, 2, false},
+        SUpdateCase{"OnlyRowOne",
+                    {"10000000", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    {"12000", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    "12000", 12000.0, HOP, 1, false},
+        // Row 2 has no bandwidth (its MTU does not matter); row 3 still counts.
+        SUpdateCase{"RowThreeAfterEmptyRowTwo",
+                    {"10000000", "0", "20000000", "0", "0", "0", "0", "0", "0", "0"},
+                    {"12000", "9999", "4000", "0", "0", "0", "0", "0", "0", "0"},
+                    "1500", 3000.0, HOP + 4000.0 / 20000000.0, 2, false},
+        SUpdateCase{"AllTenRows",
+                    {"1000", "2000", "4000", "8000", "1000", "2000", "4000", "8000", "1000", "2000"},
+                    {"1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000"},
+                    "100", 1000.0,
+                    1.0 + 0.5 + 0.25 + 0.125 + 1.0 + 0.5 + 0.25 + 0.125 + 1.0 + 0.5, 10, false},
+        // M = 0 warns, and the computation goes on with M = 0.
+        SUpdateCase{"MissingM",
+                    {"10000000", "10000000", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    {"12000", "12000", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    "0", 0.0, HOP + HOP, 2, true},
+        SUpdateCase{"MNotANumber",
+                    {"10000000", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    {"12000", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    "bits", 0.0, HOP, 1, true},
+        // Row 1 is always taken: without a bandwidth it is a hop without a delay term.
+        SUpdateCase{"RowOneWithoutBandwidth",
+                    {"0", "10000000", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    {"12000", "12000", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    "12000", 24000.0, HOP, 2, false}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST(NetworkParamsFields, AreTakenByTheirLeadingNumber) {
+  struct {
+    const char* pszText;
+    double dValue;
+  } const cases[] = {
+      {"12000", 12000.0}, {" 12000bits", 12000.0}, {"1.5e6", 1500000.0}, {"-3.25", -3.25}, {"", 0.0},
+      {"abc", 0.0},       {"inf", 0.0},            {"nan", 0.0},         {"1e999", 0.0},  {"0.0024", 0.0024},
+  };
+  for (const auto& c : cases) {
+    CNetworkParamsDlg dlg;
+    dlg.MembersToFields();
+    dlg.mFields.strBW[4] = c.pszText;
+    dlg.mFields.strMTU[9] = c.pszText;
+    dlg.mFields.strM = c.pszText;
+    dlg.mFields.strCtot = c.pszText;
+    dlg.mFields.strDtot = c.pszText;
+    dlg.mFields.strEtot = c.pszText;
+    dlg.FieldsToMembers();
+    EXPECT_EQ(dlg.mdBW[4], c.dValue) << c.pszText;
+    EXPECT_EQ(dlg.mdMTU[9], c.dValue) << c.pszText;
+    EXPECT_EQ(dlg.mdM, c.dValue) << c.pszText;
+    EXPECT_EQ(dlg.mdCtot, c.dValue) << c.pszText;
+    EXPECT_EQ(dlg.mdDtot, c.dValue) << c.pszText;
+    EXPECT_EQ(dlg.mdEtot, c.dValue) << c.pszText;
+  }
+  struct {
+    const char* pszText;
+    uint32_t uHops;
+  } const hops[] = {{"3", 3}, {"3.9", 3}, {"-2", 0}, {"x", 0}, {"5000000000", 4294967295u}};
+  for (const auto& c : hops) {
+    CNetworkParamsDlg dlg;
+    dlg.mFields.strHops = c.pszText;
+    dlg.FieldsToMembers();
+    EXPECT_EQ(dlg.GetHops(), c.uHops) << c.pszText;
+  }
+}
+
+TEST(NetworkParamsFields, ShowTheMembersSoThatTheyReadBackUnchanged) {
+  CNetworkParamsDlg dlg;
+  dlg.mdBW[0] = 10000000.0;
+  dlg.mdMTU[0] = 12000.0;
+  dlg.mdM = 1500.5;
+  dlg.mdCtot = 36000.0;
+  dlg.mdDtot = 0.1 + 0.2;  // needs 17 digits
+  dlg.mdEtot = 0.0024;
+  dlg.muHops = 3;
+  dlg.MembersToFields();
+  EXPECT_EQ(dlg.mFields.strBW[0], "10000000");
+  EXPECT_EQ(dlg.mFields.strBW[1], "0");
+  EXPECT_EQ(dlg.mFields.strMTU[0], "12000");
+  EXPECT_EQ(dlg.mFields.strM, "1500.5");
+  EXPECT_EQ(dlg.mFields.strCtot, "36000");
+  EXPECT_EQ(dlg.mFields.strEtot, "0.0024");
+  EXPECT_EQ(dlg.mFields.strHops, "3");
+  CNetworkParamsDlg back;
+  back.mFields = dlg.mFields;
+  back.FieldsToMembers();
+  EXPECT_EQ(back.mdDtot, 0.1 + 0.2);
+  EXPECT_EQ(back.mdM, 1500.5);
+}
+
+TEST(NetworkParams, GetMIsTheIntegerPart) {
+  CNetworkParamsDlg dlg;
+  const std::pair<double, uint32_t> cases[] = {
+      {12000.9, 12000u}, {0.7, 0u}, {-5.0, 0u}, {1e12, std::numeric_limits<uint32_t>::max()}};
+  for (auto [dM, uM] : cases) {
+    dlg.mdM = dM;
+    EXPECT_EQ(dlg.GetM(), uM) << dM;
+  }
+}
+
+const std::vector<std::string> FRESH_TABLE = {
+    "Network parameters...",
+    "  M =          0bits",
+    "  Node      |           1|           2|           3|           4|           5|           6|           7|"
+    "           8|           9|          10",
+    "  ----------|------------|------------|------------|------------|------------|------------|------------|"
+    "------------|------------|------------",
+    "  BW (b/s)  |           0|           0|           0|           0|           0|           0|           0|"
+    "           0|           0|           0",
+    "  MTU(bits) |           0|           0|           0|           0|           0|           0|           0|"
+    "           0|           0|           0",
+    "  Ctot =        0  Dtot = 0.00000000   Hops = 0",
+    "",
+};
+
+TEST(NetworkParamsCreate, FreshSettingsGiveZerosAndTheirTable) {
+  CTempSettings file({}, false);  // no file at all
+  CNetworkParamsDlg dlg;
+  CLogCapture log;
+  dlg.Create(file.Settings());
+  EXPECT_EQ(log.Texts(), FRESH_TABLE);
+  for (int i = 0; i < NETWORK_ROWS; ++i) {
+    EXPECT_EQ(dlg.mdBW[i], 0.0);
+    EXPECT_EQ(dlg.mdMTU[i], 0.0);
+    EXPECT_EQ(dlg.mFields.strBW[i], "0");
+  }
+  EXPECT_EQ(dlg.GetM(), 0u);
+  EXPECT_EQ(dlg.GetCtot(), 0.0);
+  EXPECT_EQ(dlg.GetDtot(), 0.0);
+  EXPECT_EQ(dlg.GetEtot(), 0.0);
+  EXPECT_EQ(dlg.GetHops(), 0u);
+  EXPECT_EQ(dlg.mFields.strDtot, "0");
+}
+
+TEST(NetworkParamsCreate, FilledSettingsAreLoggedAsTheTable) {
+  CTempSettings file(
+      "[Network]\n"
+      "BW1=10000000\nBW2=10000000\nBW3=155000000\n"
+      "MTU1=12000\nMTU2=12000\nMTU3=12000\nMTU10=9000\n"
+      "M=12000\nHOPS=3\nCTOT=36000\nDTOT=0.0024774194\nETOT=0.0024774194\n");
+  CNetworkParamsDlg dlg;
+  CLogCapture log;
+  dlg.Create(file.Settings());
+  const std::vector<std::string> expected = {
+      "Network parameters...",
+      "  M =      12000bits",
+      "  Node      |           1|           2|           3|           4|           5|           6|           7|"
+      "           8|           9|          10",
+      "  ----------|------------|------------|------------|------------|------------|------------|------------|"
+      "------------|------------|------------",
+      "  BW (b/s)  |    10000000|    10000000|   155000000|           0|           0|           0|           0|"
+      "           0|           0|           0",
+      "  MTU(bits) |       12000|       12000|       12000|           0|           0|           0|           0|"
+      "           0|           0|        9000",
+      "  Ctot =    36000  Dtot = 0.00247742   Hops = 3",
+      "",
+  };
+  EXPECT_EQ(log.Texts(), expected);
+  EXPECT_EQ(dlg.GetEtot(), 0.0024774194);
+  EXPECT_EQ(dlg.mFields.strDtot, "0.0024774194");
+}
+
+TEST(NetworkParamsLog, NetworkUpdateTakesTheFieldsAndRecomputesNothing) {
+  CNetworkParamsDlg dlg;
+  dlg.MembersToFields();
+  dlg.mFields.strBW[0] = "10000000";
+  dlg.mFields.strMTU[0] = "12000";
+  dlg.mFields.strM = "12000.5";
+  dlg.mFields.strCtot = "5";
+  dlg.mFields.strDtot = "0.125";
+  dlg.mFields.strHops = "7";
+  CLogCapture log;
+  dlg.OnNetworkUpdate();
+  ASSERT_EQ(log.Texts().size(), 8u);
+  EXPECT_EQ(log.Texts()[1], "  M =      12001bits");  // halves away from zero
+  EXPECT_EQ(log.Texts()[4].substr(0, 25), "  BW (b/s)  |    10000000");
+  EXPECT_EQ(log.Texts()[6], "  Ctot =        5  Dtot = 0.12500000   Hops = 7");
+  EXPECT_EQ(dlg.GetCtot(), 5.0);
+  EXPECT_EQ(dlg.GetHops(), 7u);
+}
+
+TEST(NetworkParamsLog, VeryLargeValuesAreLoggedWhole) {
+  CNetworkParamsDlg dlg;
+  dlg.mdBW.fill(1e300);
+  CLogCapture log;
+  dlg.LogNetworkParameters();
+  ASSERT_EQ(log.Texts().size(), 8u);
+  // Ten columns of 301 digits each behind the row title, none cut.
+  EXPECT_EQ(log.Texts()[4].size(), 12u + 10u * 302u);
+  EXPECT_EQ(log.Texts()[4].substr(log.Texts()[4].size() - 302, 2), "|1");
+}
+
+TEST(NetworkParamsSettings, AreWrittenInTheirFormatsAndReadBack) {
+  CTempSettings file;
+  CNetworkParamsDlg dlg;
+  dlg.mdBW[0] = 10000000.0;
+  dlg.mdBW[1] = 1500.7;  // integer part
+  dlg.mdMTU[0] = 12000.0;
+  dlg.mdMTU[9] = 9000.0;
+  dlg.mdM = 12000.0;
+  dlg.muHops = 2;
+  dlg.mdCtot = 1234567.0;             // seven significant digits: rounded by "%g"
+  dlg.mdDtot = 0.001234567890123;     // "%.10g"
+  dlg.mdEtot = 0.5;
+  CSettings settings = file.Settings();
+  dlg.SaveNetworkSettings(settings);
+  EXPECT_EQ(file.Contents(),
+            "[Network]\n"
+            "BW1=10000000\nBW2=1500\nBW3=0\nBW4=0\nBW5=0\nBW6=0\nBW7=0\nBW8=0\nBW9=0\nBW10=0\n"
+            "MTU1=12000\nMTU2=0\nMTU3=0\nMTU4=0\nMTU5=0\nMTU6=0\nMTU7=0\nMTU8=0\nMTU9=0\nMTU10=9000\n"
+            "M=12000\nHOPS=2\nCTOT=1.23457e+06\nDTOT=0.00123456789\nETOT=0.5\n");
+
+  CNetworkParamsDlg back;
+  back.LoadNetworkSettings(file.Settings());
+  EXPECT_EQ(back.mdBW[0], 10000000.0);
+  EXPECT_EQ(back.mdBW[1], 1500.0);
+  EXPECT_EQ(back.mdMTU[9], 9000.0);
+  EXPECT_EQ(back.mdM, 12000.0);
+  EXPECT_EQ(back.GetHops(), 2u);
+  EXPECT_EQ(back.GetCtot(), 1234570.0);
+  EXPECT_EQ(back.GetDtot(), 0.00123456789);
+  EXPECT_EQ(back.GetEtot(), 0.5);
+
+  // Saving again over the file replaces the values in place.
+  back.mdM = 8000.0;
+  back.SaveNetworkSettings(settings);
+  EXPECT_NE(file.Contents().find("\nM=8000\n"), std::string::npos);
+  EXPECT_EQ(file.Contents().find("M=12000"), std::string::npos);
+}
+
+TEST(NetworkParamsSettings, ValuesBeyondThirtyTwoBitsComeBackWhole) {
+  CTempSettings file;
+  CNetworkParamsDlg dlg;
+  dlg.mdBW[0] = 40000000000.0;       // 40 Gb/s
+  dlg.mdBW[1] = 9007199254740992.0;  // 2^53
+  dlg.mdMTU[0] = 5000000000.5;
+  dlg.mdMTU[1] = -3000000000.0;
+  dlg.mdM = 4294967296.0;  // 2^32
+  dlg.mdBW[2] = 1e30;      // beyond 64 bits: the largest integer is stored
+  dlg.muHops = 4294967295u;
+  CSettings settings = file.Settings();
+  dlg.SaveNetworkSettings(settings);
+  const std::string strText = file.Contents();
+  for (const char* psz : {"BW1=40000000000\n", "BW2=9007199254740992\n", "MTU1=5000000000\n",
+                          "MTU2=-3000000000\n", "M=4294967296\n", "BW3=9223372036854775807\n",
+                          "HOPS=4294967295\n"})
+    EXPECT_NE(strText.find(psz), std::string::npos) << psz;
+
+  CNetworkParamsDlg back;
+  back.LoadNetworkSettings(file.Settings());
+  EXPECT_EQ(back.mdBW[0], 40000000000.0);
+  EXPECT_EQ(back.mdBW[1], 9007199254740992.0);
+  EXPECT_EQ(back.mdMTU[0], 5000000000.0);
+  EXPECT_EQ(back.mdMTU[1], -3000000000.0);
+  EXPECT_EQ(back.mdM, 4294967296.0);
+  EXPECT_EQ(back.mdBW[2], 9223372036854775807.0);
+  EXPECT_EQ(back.GetHops(), 4294967295u);
+  EXPECT_EQ(back.GetM(), std::numeric_limits<uint32_t>::max());
+}
+
+TEST(NetworkParamsSettings, GarbageIsReadAsTheLeadingNumberOrZero) {
+  CTempSettings file(
+      "garbage line without equals\n"
+      "[Other]\nBW3=999\n"
+      "[network\n"
+      "=5\n"
+      "[NETWORK]\n"
+      "; a comment\n"
+      "bw1=abc\n"
+      "BW2 = 20000 \n"
+      "BW4=1e5\n"
+      "BW5=99999999999999999999999\n"
+      "BW6=-99999999999999999999999\n"
+      "MTU1=12000xyz\n"
+      "MTU2=\"3000\"\n"
+      "M=  7000.9\n"
+      "HOPS=-3\n"
+      "CTOT=nan\n"
+      "DTOT=1e999\n"
+      "ETOT=0.5junk\n"
+      "\x01\x02\xff binary\n");
+  CNetworkParamsDlg dlg;
+  CLogCapture log;
+  dlg.Create(file.Settings());
+  EXPECT_EQ(dlg.mdBW[0], 0.0);
+  EXPECT_EQ(dlg.mdBW[1], 20000.0);
+  EXPECT_EQ(dlg.mdBW[2], 0.0);  // other section
+  EXPECT_EQ(dlg.mdBW[3], 1.0);  // an integer key takes the leading digits
+  EXPECT_EQ(dlg.mdBW[4], 9223372036854775807.0);
+  EXPECT_EQ(dlg.mdBW[5], -9223372036854775807.0 - 1.0);
+  EXPECT_EQ(dlg.mdMTU[0], 12000.0);
+  EXPECT_EQ(dlg.mdMTU[1], 3000.0);
+  EXPECT_EQ(dlg.mdM, 7000.0);
+  EXPECT_EQ(dlg.GetHops(), 0u);
+  EXPECT_EQ(dlg.GetCtot(), 0.0);
+  EXPECT_EQ(dlg.GetDtot(), 0.0);
+  EXPECT_EQ(dlg.GetEtot(), 0.5);
+  ASSERT_EQ(log.Texts().size(), 8u);
+  EXPECT_EQ(log.Texts()[6], "  Ctot =        0  Dtot = 0.00000000   Hops = 0");
+  for (const auto& strLine : log.Texts()) {
+    EXPECT_EQ(strLine.find("nan"), std::string::npos) << strLine;
+    EXPECT_EQ(strLine.find("inf"), std::string::npos) << strLine;
+  }
+}
+
+}  // namespace
+}  // namespace tarve

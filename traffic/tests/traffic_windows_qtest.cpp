@@ -1,0 +1,165 @@
+// The traffic windows driven offscreen: the load confirmation's field rules and refusal, the
+// bar's display-only check box and double click, the information window's values.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "traffic/trace.h"
+#include "traffic/ui/traffic_load_window.h"
+#include "traffic/ui/traffic_windows.h"
+
+using namespace tarve;
+
+class CTrafficWindowsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T>
+  static T* Child(QWidget& window, const char* pszName) {
+    T* pChild = window.findChild<T*>(pszName);
+    if (!pChild) qFatal("no child %s", pszName);
+    return pChild;
+  }
+
+  // Types a text into a field and leaves it, as the user does with the Tab key.
+  static void TypeAndLeave(QDialog& window, QLineEdit* pEdit, const QString& strText) {
+    pEdit->setFocus();
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, strText);
+    QTest::keyClick(pEdit, Qt::Key_Tab);
+    if (pEdit->hasFocus()) Child<QPushButton>(window, "Cancel")->setFocus();
+  }
+
+ private slots:
+  void IntervalTypedAfterSwapGivesTheRoundedFrequency() {
+    CTrafficLoadDlg dlg;
+    dlg.Init("/data/news.wrt", 120);
+    CRecordingPrompts prompts;
+    CTrafficLoadWindow window(nullptr, dlg, &prompts);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.windowTitle(), QString("Traffic load confirmation"));
+    auto* pFps = Child<QLineEdit>(window, "FramesPerSecond");
+    auto* pInterval = Child<QLineEdit>(window, "Interval");
+    QCOMPARE(Child<QLineEdit>(window, "Trace")->text(), QString("/data/news.wrt"));
+    QCOMPARE(Child<QLineEdit>(window, "NumFrames")->text(), QString("120"));
+    QCOMPARE(pFps->text(), QString("25"));
+    QCOMPARE(pInterval->text(), QString("0.04"));
+    QVERIFY(!Child<QCheckBox>(window, "AsBandwidth")->isChecked());
+    QVERIFY(!Child<QCheckBox>(window, "Bytes")->isChecked());
+    QVERIFY(!pFps->isReadOnly());
+    QVERIFY(pInterval->isReadOnly());
+
+    QTest::mouseClick(Child<QPushButton>(window, "Swap"), Qt::LeftButton);
+    QVERIFY(pFps->isReadOnly());
+    QVERIFY(!pInterval->isReadOnly());
+    TypeAndLeave(window, pInterval, "0.033");
+    QCOMPARE(pFps->text(), QString("30"));
+    QCOMPARE(dlg.muFramesPerSecond, 30u);
+
+    // Back to the frequency: typing 50 sets the interval.
+    QTest::mouseClick(Child<QPushButton>(window, "Swap"), Qt::LeftButton);
+    TypeAndLeave(window, pFps, "50");
+    QCOMPARE(pInterval->text(), QString("0.02"));
+
+    QTest::mouseClick(Child<QPushButton>(window, "Load"), Qt::LeftButton);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(prompts.Records().empty());
+    QCOMPARE(dlg.muNumFrames, 120u);
+    QCOMPARE(dlg.muFramesPerSecond, 50u);
+  }
+
+  void LoadWithZeroFramesWarnsAndStaysOpen() {
+    CTrafficLoadDlg dlg;
+    dlg.Init("/data/trace.WRB", 10);
+    CRecordingPrompts prompts;
+    CTrafficLoadWindow window(nullptr, dlg, &prompts);
+    window.show();
+    QVERIFY(Child<QCheckBox>(window, "Bytes")->isChecked());
+    QVERIFY(!Child<QCheckBox>(window, "AsBandwidth")->isChecked());
+    Child<QLineEdit>(window, "NumFrames")->setText("0");
+    QTest::mouseClick(Child<QPushButton>(window, "Load"), Qt::LeftButton);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QCOMPARE(prompts.Records().size(), size_t(1));
+    QCOMPARE(prompts.Records()[0].strText, std::string("Please, introduce period or frequency"));
+    QCOMPARE(prompts.Records()[0].eIcon, EIcon::Warning);
+
+    // A text that is no number counts as 0 too.
+    Child<QLineEdit>(window, "NumFrames")->setText("12");
+    Child<QLineEdit>(window, "FramesPerSecond")->setText("abc");
+    QTest::mouseClick(Child<QPushButton>(window, "Load"), Qt::LeftButton);
+    QVERIFY(window.isVisible());
+    QCOMPARE(prompts.Records().size(), size_t(2));
+  }
+
+  void CancelRejects() {
+    CTrafficLoadDlg dlg;
+    dlg.Init("/data/a.wrk", 10);
+    CRecordingPrompts prompts;
+    CTrafficLoadWindow window(nullptr, dlg, &prompts);
+    window.show();
+    QTest::mouseClick(Child<QPushButton>(window, "Cancel"), Qt::LeftButton);
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QVERIFY(!window.isVisible());
+    QVERIFY(prompts.Records().empty());
+  }
+
+  void BarShowsTheTraceAndIgnoresClicksOnItsCheckBox() {
+    CTrafficBarWidget bar;
+    bar.show();
+    CTrace trace;
+    trace.mstrTracePath = "/data/news.wrt";
+    trace.mbAsBandwidth = false;
+    trace.muNumFrames = 3;
+    trace.muFramesPerSecond = 30;
+    trace.mdInterval = 1.0 / 30;
+    bar.ShowTrace(trace);
+    QCOMPARE(Child<QLineEdit>(bar, "Trace")->text(), QString("/data/news.wrt"));
+    QCOMPARE(Child<QLineEdit>(bar, "NumFrames")->text(), QString("3"));
+    QCOMPARE(Child<QLineEdit>(bar, "FramesPerSecond")->text(), QString("30"));
+    QCOMPARE(Child<QLineEdit>(bar, "Interval")->text(), QString("0.0333333"));
+    auto* pCheck = Child<QCheckBox>(bar, "AsBandwidth");
+    QCOMPARE(pCheck->text(), QString("As BW"));
+    QVERIFY(!pCheck->isChecked());
+    QTest::mouseClick(pCheck, Qt::LeftButton);
+    QVERIFY(!pCheck->isChecked());
+    QStringList labels;
+    for (QLabel* pLabel : bar.findChildren<QLabel*>()) labels << pLabel->text();
+    QCOMPARE(labels, (QStringList{"Traffic :", "F :", "F/s:", "I (s) :"}));
+
+    QSignalSpy spy(&bar, &CTrafficBarWidget::DoubleClicked);
+    QTest::mouseDClick(Child<QLineEdit>(bar, "NumFrames"), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+  }
+
+  void InformationWindowKeepsItsValues() {
+    CTrace trace;
+    trace.mdPeak = 200;
+    trace.mdMean = 150;
+    trace.muMaxFrame = 8;
+    trace.muMeanFrame = 6;
+    QPointer<QWidget> pWindow = OpenTrafficInfoWindow(nullptr, trace);
+    QVERIFY(pWindow);
+    QCOMPARE(pWindow->windowTitle(), QString("Traffic information"));
+    QVERIFY(pWindow->testAttribute(Qt::WA_DeleteOnClose));
+    trace.mdPeak = 1;  // a later load does not reach an open window
+    QStringList values;
+    for (int i = 0; i < 5; ++i) values << Child<QLineEdit>(*pWindow, QString("Value%1").arg(i).toLatin1())->text();
+    QCOMPARE(values, (QStringList{"8", "6", "200", "150", "1.33333333333333"}));
+    QStringList labels;
+    for (QLabel* pLabel : pWindow->findChildren<QLabel*>()) labels << pLabel->text();
+    QCOMPARE(labels, (QStringList{"Max. frame (bits)  =", "Mean frame (bits) =", "Peak rate (b/s) =",
+                                  "Mean Rate (b/s) =", "Burst rate ="}));
+    pWindow->close();
+    QTRY_VERIFY(pWindow.isNull());
+  }
+};
+
+QTEST_MAIN(CTrafficWindowsTest)
+#include "traffic_windows_qtest.moc"

@@ -1,0 +1,67 @@
+#include "traffic/traffic_load_dlg.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "traffic/trace_files.h"
+
+namespace tarve {
+
+void CTrafficLoadDlg::Init(const std::string& strPath, uint32_t uCount) {
+  mstrTrace = strPath;
+  muNumFrames = uCount;
+  muFramesPerSecond = 25;
+  mdInterval = 0.04;
+  mbIntervalEditable = false;
+  std::string strExt = PathExtension(strPath);
+  for (char& c : strExt) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  mbAsBandwidth = strExt != "wrt" && strExt != "wrb";
+  mbBytes = strExt == "wrb";
+}
+
+void CTrafficLoadDlg::OnSwap() { mbIntervalEditable = !mbIntervalEditable; }
+
+void CTrafficLoadDlg::OnLeaveFramesPerSecond() {
+  // Only the editable one of the two fields drives the other; with 0 frames per second the
+  // interval stays as it was and "&Load" asks for a frequency.
+  if (mbIntervalEditable || muFramesPerSecond == 0) return;
+  mdInterval = 1.0 / muFramesPerSecond;
+}
+
+void CTrafficLoadDlg::OnLeaveInterval() {
+  if (!mbIntervalEditable) return;
+  // An interval that is not a positive number gives 0 frames per second, which "&Load" refuses.
+  muFramesPerSecond = (mdInterval > 0.0 && std::isfinite(mdInterval)) ? RoundU32(1.0 / mdInterval) : 0;
+}
+
+bool CTrafficLoadDlg::OnLoad(CPrompts& prompts) {
+  if (muNumFrames == 0 || muFramesPerSecond == 0) {
+    prompts.MessageBox("Please, introduce period or frequency", EIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+bool ReadTraffic(CPrompts& prompts, const std::function<bool(CTrafficLoadDlg&)>& confirm, CTrafficBar& bar) {
+  std::optional<std::string> path = prompts.OpenFile(TRACE_FILTER);
+  if (!path) return false;
+  uint32_t uCount = CountTraceLines(*path);
+  if (uCount == 0) {
+    prompts.MessageBox("File error reading the traffic", EIcon::Error);
+    return false;
+  }
+  CTrafficLoadDlg dlg;
+  dlg.Init(*path, uCount);
+  if (!confirm(dlg)) return false;
+  // A confirmation that skipped the "&Load" check is refused the same way.
+  if (!dlg.OnLoad(prompts)) return false;
+  bar.SetTracePath(*path);
+  if (!bar.LoadTrace(dlg.muNumFrames, dlg.muFramesPerSecond, dlg.mbAsBandwidth, dlg.mbBytes)) {
+    prompts.MessageBox("File error reading the traffic", EIcon::Error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarve

@@ -1,0 +1,151 @@
+#include "traffic/ui/traffic_load_window.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
+#include "traffic/ui/traffic_windows.h"
+
+namespace tarve {
+namespace {
+
+constexpr const char* TITLE = "Traffic load confirmation";
+
+QLineEdit* NewField(QWidget* pParent, const char* pszName) {
+  auto* pEdit = new QLineEdit(pParent);
+  pEdit->setObjectName(pszName);
+  return pEdit;
+}
+
+}  // namespace
+
+CTrafficLoadWindow::CTrafficLoadWindow(QWidget* pParent, CTrafficLoadDlg& dlg, CPrompts* pPrompts)
+    : QDialog(pParent), mDlg(dlg), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(TITLE);
+  setObjectName("TrafficLoadConfirmation");
+
+  mpTrace = NewField(this, "Trace");
+  mpTrace->setReadOnly(true);
+  mpTrace->setMinimumWidth(360);
+  mpFrames = NewField(this, "NumFrames");
+  mpFramesPerSecond = NewField(this, "FramesPerSecond");
+  mpInterval = NewField(this, "Interval");
+  mpAsBandwidth = new QCheckBox("As Bandwidth", this);
+  mpAsBandwidth->setObjectName("AsBandwidth");
+  mpBytes = new QCheckBox("Frame size as bytes", this);
+  mpBytes->setObjectName("Bytes");
+  mpSwap = new QPushButton("<>", this);
+  mpSwap->setObjectName("Swap");
+  mpSwap->setAutoDefault(false);
+  mpLoad = new QPushButton("&Load", this);
+  mpLoad->setObjectName("Load");
+  mpLoad->setDefault(true);
+  mpCancel = new QPushButton("&Cancel", this);
+  mpCancel->setObjectName("Cancel");
+  mpCancel->setAutoDefault(false);
+
+  auto* pGrid = new QGridLayout;
+  pGrid->addWidget(new QLabel("Traffic :", this), 0, 0);
+  pGrid->addWidget(mpTrace, 0, 1, 1, 3);
+  pGrid->addWidget(new QLabel("Number of Frames :", this), 1, 0);
+  pGrid->addWidget(mpFrames, 1, 1);
+  pGrid->addWidget(new QLabel("Frames/s:", this), 2, 0);
+  pGrid->addWidget(mpFramesPerSecond, 2, 1);
+  pGrid->addWidget(mpSwap, 2, 2);
+  pGrid->addWidget(new QLabel("I (s) :", this), 3, 0);
+  pGrid->addWidget(mpInterval, 3, 1);
+  pGrid->addWidget(mpAsBandwidth, 4, 1);
+  pGrid->addWidget(mpBytes, 5, 1);
+
+  auto* pButtons = new QHBoxLayout;
+  pButtons->addStretch();
+  pButtons->addWidget(mpLoad);
+  pButtons->addWidget(mpCancel);
+
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addWidget(new QLabel("Please, confirm the traffic load information:", this));
+  pLayout->addLayout(pGrid);
+  pLayout->addLayout(pButtons);
+
+  connect(mpSwap, &QPushButton::clicked, this, &CTrafficLoadWindow::OnSwap);
+  connect(mpFramesPerSecond, &QLineEdit::editingFinished, this, &CTrafficLoadWindow::OnLeaveFramesPerSecond);
+  connect(mpInterval, &QLineEdit::editingFinished, this, &CTrafficLoadWindow::OnLeaveInterval);
+  connect(mpLoad, &QPushButton::clicked, this, &CTrafficLoadWindow::OnLoad);
+  connect(mpCancel, &QPushButton::clicked, this, &QDialog::reject);
+  InstallHelpKey(this, TITLE);
+  ToWidgets();
+}
+
+CTrafficLoadWindow::~CTrafficLoadWindow() = default;
+
+void CTrafficLoadWindow::ToWidgets() {
+  mpTrace->setText(QString::fromStdString(mDlg.mstrTrace));
+  mpFrames->setText(QString::number(mDlg.muNumFrames));
+  mpFramesPerSecond->setText(QString::number(mDlg.muFramesPerSecond));
+  mpInterval->setText(QString::number(mDlg.mdInterval, 'g', 15));
+  mpFramesPerSecond->setReadOnly(mDlg.mbIntervalEditable);
+  mpInterval->setReadOnly(!mDlg.mbIntervalEditable);
+  mpAsBandwidth->setChecked(mDlg.mbAsBandwidth);
+  mpBytes->setChecked(mDlg.mbBytes);
+}
+
+void CTrafficLoadWindow::FromWidgets() {
+  // A text that is not a number reads as 0, which "&Load" refuses.
+  bool bOk = false;
+  uint32_t uFrames = mpFrames->text().trimmed().toUInt(&bOk);
+  mDlg.muNumFrames = bOk ? uFrames : 0;
+  uint32_t uFps = mpFramesPerSecond->text().trimmed().toUInt(&bOk);
+  mDlg.muFramesPerSecond = bOk ? uFps : 0;
+  double dInterval = QLocale::c().toDouble(mpInterval->text().trimmed(), &bOk);
+  mDlg.mdInterval = bOk ? dInterval : 0.0;
+  mDlg.mbAsBandwidth = mpAsBandwidth->isChecked();
+  mDlg.mbBytes = mpBytes->isChecked();
+}
+
+void CTrafficLoadWindow::OnSwap() {
+  FromWidgets();
+  mDlg.OnSwap();
+  ToWidgets();
+}
+
+void CTrafficLoadWindow::OnLeaveFramesPerSecond() {
+  FromWidgets();
+  mDlg.OnLeaveFramesPerSecond();
+  ToWidgets();
+}
+
+void CTrafficLoadWindow::OnLeaveInterval() {
+  FromWidgets();
+  mDlg.OnLeaveInterval();
+  ToWidgets();
+}
+
+void CTrafficLoadWindow::OnLoad() {
+  FromWidgets();
+  bool bAccept = mDlg.OnLoad(*mpPrompts);
+  ToWidgets();
+  if (bAccept) accept();
+}
+
+bool ConfirmTrafficLoad(QWidget* pParent, CTrafficLoadDlg& dlg) {
+  CTrafficLoadWindow window(pParent, dlg);
+  return window.exec() == QDialog::Accepted;
+}
+
+bool ConfirmTrafficLoad(QWidget* pParent, CTrafficLoadDlg& dlg, CPrompts& prompts) {
+  CTrafficLoadWindow window(pParent, dlg, &prompts);
+  return window.exec() == QDialog::Accepted;
+}
+
+}  // namespace tarve
