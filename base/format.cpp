@@ -40,16 +40,16 @@ void IncrementDigits(std::string& strDigits) {
   strDigits.insert(strDigits.begin(), '1');
 }
 
-struct SSpec {
+struct SConversion {
   bool bLeft = false, bPlus = false, bSpace = false, bAlt = false, bZero = false;
   int iWidth = -1, iPrecision = -1;
 };
 
-std::string Pad(std::string strBody, const SSpec& spec, bool bNumeric) {
-  if (spec.iWidth < 0 || static_cast<int>(strBody.size()) >= spec.iWidth) return strBody;
-  size_t uFill = static_cast<size_t>(spec.iWidth) - strBody.size();
-  if (spec.bLeft) return strBody + std::string(uFill, ' ');
-  if (spec.bZero && bNumeric) {
+std::string Pad(std::string strBody, const SConversion& conv, bool bNumeric) {
+  if (conv.iWidth < 0 || static_cast<int>(strBody.size()) >= conv.iWidth) return strBody;
+  size_t uFill = static_cast<size_t>(conv.iWidth) - strBody.size();
+  if (conv.bLeft) return strBody + std::string(uFill, ' ');
+  if (conv.bZero && bNumeric) {
     size_t uAt = (!strBody.empty() && (strBody[0] == '-' || strBody[0] == '+' || strBody[0] == ' ')) ? 1 : 0;
     strBody.insert(uAt, uFill, '0');
     return strBody;
@@ -57,12 +57,12 @@ std::string Pad(std::string strBody, const SSpec& spec, bool bNumeric) {
   return std::string(uFill, ' ') + strBody;
 }
 
-std::string FixedBody(double dValue, const SSpec& spec, char cConv) {
-  int iPrecision = spec.iPrecision < 0 ? 6 : spec.iPrecision;
+std::string FixedBody(double dValue, const SConversion& conv, char cConv) {
+  int iPrecision = conv.iPrecision < 0 ? 6 : conv.iPrecision;
   std::string strFlags = "%";
-  if (spec.bPlus) strFlags += '+';
-  if (spec.bSpace) strFlags += ' ';
-  if (spec.bAlt) strFlags += '#';
+  if (conv.bPlus) strFlags += '+';
+  if (conv.bSpace) strFlags += ' ';
+  if (conv.bAlt) strFlags += '#';
   strFlags += ".*";
   strFlags += cConv;
   if (!IsExactHalf(dValue, iPrecision)) {
@@ -78,17 +78,17 @@ std::string FixedBody(double dValue, const SSpec& spec, char cConv) {
   strExact.pop_back();
   if (iPrecision == 0) strExact.pop_back();  // the dot
   IncrementDigits(strExact);
-  if (iPrecision == 0 && spec.bAlt) strExact += '.';
-  std::string strSign = std::signbit(dValue) ? "-" : (spec.bPlus ? "+" : (spec.bSpace ? " " : ""));
+  if (iPrecision == 0 && conv.bAlt) strExact += '.';
+  std::string strSign = std::signbit(dValue) ? "-" : (conv.bPlus ? "+" : (conv.bSpace ? " " : ""));
   return strSign + strExact;
 }
 
 }  // namespace
 
 std::string FormatFixed(double dValue, int iPrecision) {
-  SSpec spec;
-  spec.iPrecision = iPrecision;
-  return FixedBody(dValue, spec, 'f');
+  SConversion conv;
+  conv.iPrecision = iPrecision;
+  return FixedBody(dValue, conv, 'f');
 }
 
 std::string FormatV(const char* pszFormat, va_list args) {
@@ -108,35 +108,35 @@ std::string FormatV(const char* pszFormat, va_list args) {
       ++p;
       continue;
     }
-    SSpec spec;
+    SConversion conv;
     for (;; ++p) {
-      if (*p == '-') spec.bLeft = true;
-      else if (*p == '+') spec.bPlus = true;
-      else if (*p == ' ') spec.bSpace = true;
-      else if (*p == '#') spec.bAlt = true;
-      else if (*p == '0') spec.bZero = true;
+      if (*p == '-') conv.bLeft = true;
+      else if (*p == '+') conv.bPlus = true;
+      else if (*p == ' ') conv.bSpace = true;
+      else if (*p == '#') conv.bAlt = true;
+      else if (*p == '0') conv.bZero = true;
       else break;
     }
     if (*p == '*') {
-      spec.iWidth = va_arg(args, int);
-      if (spec.iWidth < 0) {
-        spec.bLeft = true;
-        spec.iWidth = -spec.iWidth;
+      conv.iWidth = va_arg(args, int);
+      if (conv.iWidth < 0) {
+        conv.bLeft = true;
+        conv.iWidth = -conv.iWidth;
       }
       ++p;
     } else if (*p >= '0' && *p <= '9') {
-      spec.iWidth = 0;
-      while (*p >= '0' && *p <= '9') spec.iWidth = spec.iWidth * 10 + (*p++ - '0');
+      conv.iWidth = 0;
+      while (*p >= '0' && *p <= '9') conv.iWidth = conv.iWidth * 10 + (*p++ - '0');
     }
     if (*p == '.') {
       ++p;
-      spec.iPrecision = 0;
+      conv.iPrecision = 0;
       if (*p == '*') {
-        spec.iPrecision = va_arg(args, int);
-        if (spec.iPrecision < 0) spec.iPrecision = -1;
+        conv.iPrecision = va_arg(args, int);
+        if (conv.iPrecision < 0) conv.iPrecision = -1;
         ++p;
       } else {
-        while (*p >= '0' && *p <= '9') spec.iPrecision = spec.iPrecision * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9') conv.iPrecision = conv.iPrecision * 10 + (*p++ - '0');
       }
     }
     // Length modifiers: hh h l ll L z j t, and the 64-bit I64.
@@ -162,15 +162,15 @@ std::string FormatV(const char* pszFormat, va_list args) {
     ++p;
     // Rebuild the conversion without width so that padding is done in one place.
     std::string strConv = "%";
-    if (spec.bLeft) strConv += '-';
-    if (spec.bPlus) strConv += '+';
-    if (spec.bSpace) strConv += ' ';
-    if (spec.bAlt) strConv += '#';
-    if (spec.bZero) strConv += '0';
-    if (spec.iWidth >= 0) strConv += std::to_string(spec.iWidth);
-    if (spec.iPrecision >= 0) {
+    if (conv.bLeft) strConv += '-';
+    if (conv.bPlus) strConv += '+';
+    if (conv.bSpace) strConv += ' ';
+    if (conv.bAlt) strConv += '#';
+    if (conv.bZero) strConv += '0';
+    if (conv.iWidth >= 0) strConv += std::to_string(conv.iWidth);
+    if (conv.iPrecision >= 0) {
       strConv += '.';
-      strConv += std::to_string(spec.iPrecision);
+      strConv += std::to_string(conv.iPrecision);
     }
     auto Emit = [&](auto value, const char* pszLen) {
       std::string strFmt = strConv + pszLen + cConv;
@@ -212,7 +212,7 @@ std::string FormatV(const char* pszFormat, va_list args) {
       case 'f':
       case 'F': {
         double dValue = eLen == ELen::BigL ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double);
-        strOut += Pad(FixedBody(dValue, spec, cConv), spec, std::isfinite(dValue));
+        strOut += Pad(FixedBody(dValue, conv, cConv), conv, std::isfinite(dValue));
         break;
       }
       case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
