@@ -14,7 +14,9 @@ QLineEdit* AddField(CTrafficBarWidget* pBar, const char* pszLabel, const char* p
   auto* pEdit = new QLineEdit(pBar);
   pEdit->setObjectName(pszName);
   pEdit->setReadOnly(true);
-  pEdit->setMinimumWidth(iWidth);
+  // The path takes the room there is; the numbers keep a width that fits them.
+  if (iWidth > 0) pEdit->setFixedWidth(iWidth);
+  else pEdit->setMinimumWidth(320);
   pBar->addWidget(pEdit);
   return pEdit;
 }
@@ -25,15 +27,15 @@ CTrafficBarWidget::CTrafficBarWidget(QWidget* pParent) : QToolBar(pParent) {
   setObjectName("TrafficBar");
   setWindowTitle("Traffic");
   setMovable(false);
-  mpPath = AddField(this, "Traffic :", "Trace", 320);
+  mpPath = AddField(this, "Traffic :", "Trace", 0);
   mpAsBandwidth = new QCheckBox("As BW", this);
   mpAsBandwidth->setObjectName("AsBandwidth");
   // Display only: a click on it changes nothing (the event filter takes its clicks and keys).
   mpAsBandwidth->setFocusPolicy(Qt::NoFocus);
   addWidget(mpAsBandwidth);
-  mpFrames = AddField(this, "F :", "NumFrames", 80);
+  mpFrames = AddField(this, "F :", "NumFrames", 90);
   mpFramesPerSecond = AddField(this, "F/s:", "FramesPerSecond", 50);
-  mpInterval = AddField(this, "I (s) :", "Interval", 80);
+  mpInterval = AddField(this, "I (s) :", "Interval", 90);
   for (QWidget* pChild : findChildren<QWidget*>()) pChild->installEventFilter(this);
 }
 

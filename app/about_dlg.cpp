@@ -1,0 +1,117 @@
+#include "app/about_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/format.h"
+#include "base/ui/colour_label.h"
+
+#ifndef TARVE_VERSION
+#define TARVE_VERSION "0.1.0"
+#endif
+
+namespace tarve {
+namespace {
+
+constexpr const char* RELEASE_MONTH = "December 2026";
+
+constexpr const char* CREDITS =
+    "A workbench for dimensioning real-time traffic in packet networks with guaranteed\n"
+    "quality of service: trace characterisation, envelopes, IntServ and DiffServ\n"
+    "reservations, admission control and network simulation.\n"
+    "\n"
+    "Written by the TARVE developers.";
+
+constexpr const char* DISCLAIMER =
+    "This program is provided \"as is\", without warranty of any kind, express or implied, "
+    "including but not limited to the warranties of merchantability, fitness for a particular "
+    "purpose and noninfringement. The results it computes are meant for research and "
+    "teaching; check them before you rely on them to dimension a real network. In no event "
+    "shall the authors be liable for any claim, damages or other liability arising from the "
+    "use of the program or of its results.";
+
+QPixmap DrawProgramPixmap(int iSize) {
+  QPixmap pixmap(iSize, iSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 70, 140));
+  painter.drawRoundedRect(QRectF(0.5, 0.5, iSize - 1, iSize - 1), iSize / 6.0, iSize / 6.0);
+  // A bursty trace over a reserved rate.
+  painter.setPen(QPen(QColor(255, 200, 0), iSize / 16.0));
+  const double dH = iSize;
+  const double pdBars[] = {0.55, 0.25, 0.35, 0.75, 0.3, 0.45};
+  for (int i = 0; i < 6; ++i) {
+    double x = dH * (0.18 + i * 0.13);
+    painter.drawLine(QPointF(x, dH * 0.85), QPointF(x, dH * (0.85 - pdBars[i] * 0.75)));
+  }
+  painter.setPen(QPen(Qt::white, iSize / 20.0, Qt::DashLine));
+  painter.drawLine(QPointF(dH * 0.1, dH * 0.55), QPointF(dH * 0.9, dH * 0.55));
+  return pixmap;
+}
+
+}  // namespace
+
+QString VersionLine() {
+  return QString::fromStdString(Format("TARVE Version %s, %s", TARVE_VERSION, RELEASE_MONTH));
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int iSize : {16, 32, 48, 64}) icon.addPixmap(DrawProgramPixmap(iSize));
+  return icon;
+}
+
+CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
+  setWindowTitle(QStringLiteral("About TARVE..."));
+  setModal(true);
+  setWindowIcon(ProgramIcon());
+
+  auto* pIcon = new QLabel(this);
+  pIcon->setPixmap(ProgramIcon().pixmap(48, 48));
+  auto* pVersion = new QLabel(VersionLine(), this);
+  QFont bold = pVersion->font();
+  bold.setBold(true);
+  pVersion->setFont(bold);
+  auto* pTop = new QHBoxLayout;
+  pTop->addWidget(pIcon);
+  pTop->addWidget(pVersion, 1);
+
+  mpCredits = new CColourLabel(QString::fromLatin1(CREDITS), this);
+  mpCredits->SetTextColour(QColor(0, 0, 0));
+  mpCredits->SetBackgroundColour(QColor(255, 255, 220));
+  mpCredits->setMargin(8);
+  mpCredits->setFrameShape(QFrame::Panel);
+  mpCredits->setFrameShadow(QFrame::Sunken);
+
+  mpHeading = new CColourLabel(QStringLiteral("DISCLAIMER OF WARRANTY"), this);
+  mpHeading->SetTextColour(QColor(255, 255, 255));
+  mpHeading->SetBackgroundColour(QColor(255, 0, 0));
+  mpHeading->setAlignment(Qt::AlignCenter);
+  mpHeading->setFont(bold);
+  mpHeading->setMargin(3);
+
+  auto* pDisclaimer = new QLabel(QString::fromLatin1(DISCLAIMER), this);
+  pDisclaimer->setWordWrap(true);
+
+  auto* pButtons = new QDialogButtonBox(this);
+  QPushButton* pOk = pButtons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  pOk->setDefault(true);
+  connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addLayout(pTop);
+  pLayout->addWidget(mpCredits);
+  pLayout->addWidget(mpHeading);
+  pLayout->addWidget(pDisclaimer);
+  pLayout->addWidget(pButtons);
+  setFixedWidth(520);
+}
+
+}  // namespace tarve

@@ -1,0 +1,437 @@
+// The main window: command states at start-up and after a load, the log view's appending,
+// undo and saving, the About box and F1.
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/about_dlg.h"
+#include "app/main_frame.h"
+#include "app/tarve_view.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "base/ui/colour_label.h"
+#include "traffic/ui/traffic_windows.h"
+
+using namespace tarve;
+
+namespace {
+
+constexpr const char* FIXED_PREFIX = "[09:00:00.007] ";
+
+std::string ReadBytes(const QString& strPath) {
+  std::ifstream in(strPath.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const QString& strPath, const std::string& strBytes) {
+  std::ofstream out(strPath.toStdString(), std::ios::binary);
+  out << strBytes;
+}
+
+// Answers the next modal message box: records its text and presses its default button.
+class CModalAnswerer {
+ public:
+  CModalAnswerer() {
+    QTimer::singleShot(0, [this] { Poll(); });
+  }
+  QString Text() const { return mstrText; }
+
+ private:
+  void Poll() {
+    if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      mstrText = pBox->text();
+      pBox->accept();
+      return;
+    }
+    if (++miTries < 200) QTimer::singleShot(10, [this] { Poll(); });
+  }
+  QString mstrText;
+  int miTries = 0;
+};
+
+}  // namespace
+
+class MainFrameTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir mDir;
+  QString Temp(const char* pszName) const { return mDir.filePath(QString::fromLatin1(pszName)); }
+
+  // A shown, active main window with the view focused.
+  void Activate(CMainFrame& frame) {
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    frame.View()->setFocus();
+  }
+
+  void LoadTrace(CMainFrame& frame, CRecordingPrompts& prompts, const QString& strFile) {
+    prompts.QueueFile(strFile.toStdString());
+    bool bConfirmAsked = false;
+    frame.SetTrafficConfirm([&](CTrafficLoadDlg&) { return bConfirmAsked = true; });
+    frame.RunCommand(ECommand::ReadTraffic);
+    QVERIFY(bConfirmAsked);
+    QVERIFY(frame.TrafficBar().HasTrace());
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(mDir.isValid());
+    SetAppSettingsPath(Temp("TARVE.ini").toStdString());
+  }
+
+  void init() {
+    SetLogClock([] { return SLogTime{9, 0, 0, 7}; });
+    QApplication::clipboard()->clear();
+  }
+  void cleanup() { SetLogClock({}); }
+
+  void startUpEnablesOnlyTheAlwaysCommands() {
+    CMainFrame frame;
+    for (const SCommand& command : Commands()) {
+      bool bExpected = command.eCondition == ECondition::Always;
+      QCOMPARE_EQ(frame.IsCommandEnabled(command.eId), bExpected);
+      QCOMPARE_EQ(frame.Action(command.eId)->isEnabled(), bExpected && command.bWired);
+    }
+    QVERIFY(!frame.IsCommandEnabled(ECommand::WriteAsFrameSize));
+    QVERIFY(!frame.IsCommandEnabled(ECommand::WriteAsBandwidth));
+    // The network table was logged, yet there is nothing to undo.
+    QVERIFY(!frame.IsCommandEnabled(ECommand::EditUndo));
+
+    QAction* pOneLine = frame.Action(ECommand::WriteInOneLine);
+    QVERIFY(pOneLine->isCheckable());
+    QVERIFY(!pOneLine->isChecked());
+    QVERIFY(!frame.WriteInOneLine());
+    frame.RunCommand(ECommand::WriteInOneLine);
+    QVERIFY(frame.WriteInOneLine());
+    QVERIFY(pOneLine->isChecked());
+    frame.RunCommand(ECommand::WriteInOneLine);
+    QVERIFY(!pOneLine->isChecked());
+
+    std::string strLog = frame.View()->DocumentBytes();
+    QVERIFY2(strLog.rfind(std::string(FIXED_PREFIX) + "Network parameters...\r\n", 0) == 0, strLog.c_str());
+
+    QStringList titles;
+    for (QAction* pAction : frame.menuBar()->actions()) titles << pAction->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Network", "&Traffic", "Envelope&Points", "&Schedubality",
+                                  "&Aggregation", "Net&Simulation", "&In&Beta", "&Window", "&Help"}));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - TARVE"));
+    QCOMPARE(frame.IdleLabel()->text(), QStringLiteral("Preparado"));
+    QCOMPARE(frame.Indicator(0)->text(), QStringLiteral("MAY"));
+    QCOMPARE(frame.Indicator(1)->text(), QStringLiteral("NUM"));
+    QCOMPARE(frame.Indicator(2)->text(), QStringLiteral("DESP"));
+    QCOMPARE(frame.Action(ECommand::ReadTraffic)->statusTip(), QStringLiteral("Read a traffic trace file"));
+    QCOMPARE(frame.Action(ECommand::ReadTraffic)->toolTip(), QStringLiteral("Read traffic"));
+  }
+
+  void loadedTraceEnablesItsWriteCommand_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("asBandwidth");
+    QTest::newRow("wrt") << QStringList{"data/small.wrt"} << false;
+    QTest::newRow("wrk") << QStringList{"data/small.wrk"} << true;
+    QTest::newRow("wrt then wrk") << QStringList{"data/small.wrt", "data/small.wrk"} << true;
+    QTest::newRow("wrk then wrt") << QStringList{"data/small.wrk", "data/small.wrt"} << false;
+  }
+
+  void loadedTraceEnablesItsWriteCommand() {
+    QFETCH(QStringList, files);
+    QFETCH(bool, asBandwidth);
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    CTrafficBarWidget* pFirstWidget = nullptr;
+    for (const QString& strFile : files) {
+      LoadTrace(frame, prompts, strFile);
+      if (!pFirstWidget) pFirstWidget = frame.TrafficBarWidget();
+    }
+    QVERIFY(prompts.Messages().empty());
+    QCOMPARE_EQ(frame.TrafficBar().Trace()->mbAsBandwidth, asBandwidth);
+    QCOMPARE_EQ(frame.IsCommandEnabled(ECommand::WriteAsBandwidth), !asBandwidth);
+    QCOMPARE_EQ(frame.IsCommandEnabled(ECommand::WriteAsFrameSize), asBandwidth);
+    for (ECommand eCommand : {ECommand::TrafficInformation, ECommand::SigmaRhoUtilities, ECommand::GenerateEnvelopePoints,
+                              ECommand::ReduceTrafficForDelay, ECommand::CalculateHistogram})
+      QVERIFY(frame.IsCommandEnabled(eCommand));
+    QVERIFY(!frame.IsCommandEnabled(ECommand::OptimalReservation));  // needs envelope points
+    QVERIFY(!frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
+    QVERIFY(frame.Action(ECommand::TrafficInformation)->isEnabled());
+    QVERIFY(!frame.Action(ECommand::SigmaRhoUtilities)->isEnabled());  // its tool does not exist yet
+
+    // One traffic bar, docked at the top on its own row under the toolbar.
+    QVERIFY(frame.TrafficBarWidget() != nullptr);
+    QCOMPARE(frame.TrafficBarWidget(), pFirstWidget);
+    QVERIFY(!frame.TrafficBarWidget()->isHidden());
+    QCOMPARE(frame.toolBarArea(frame.TrafficBarWidget()), Qt::TopToolBarArea);
+    QVERIFY(frame.toolBarBreak(frame.TrafficBarWidget()));
+  }
+
+  void cancelledReadLoadsNothing() {
+    CRecordingPrompts prompts;  // no file queued: the chooser answers "cancel"
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    frame.SetTrafficConfirm([](CTrafficLoadDlg&) { return true; });
+    frame.RunCommand(ECommand::ReadTraffic);
+    QVERIFY(!frame.TrafficBar().HasTrace());
+    QVERIFY(frame.TrafficBarWidget() == nullptr);
+    QVERIFY(!frame.Action(ECommand::TrafficInformation)->isEnabled());
+  }
+
+  void logLineGoesToTheEndWhateverIsSelected() {
+    CMainFrame frame;
+    CTARVEView* pView = frame.View();
+    std::string strBefore = pView->DocumentBytes();
+    QTextCursor selection(pView->document());
+    selection.setPosition(5);
+    selection.setPosition(15, QTextCursor::KeepAnchor);
+    pView->setTextCursor(selection);
+    QVERIFY(frame.IsCommandEnabled(ECommand::EditCopy));
+
+    LogLine("100% at the end");
+    LogMessage("%d%%", 50);
+    QCOMPARE(pView->DocumentBytes(),
+             strBefore + FIXED_PREFIX + "100% at the end\r\n" + FIXED_PREFIX + "50%\r\n");
+    QVERIFY(!pView->textCursor().hasSelection());
+    QCOMPARE(pView->textCursor().position(), pView->document()->characterCount() - 1);
+    QVERIFY(!pView->CanUndo());
+  }
+
+  void undoTakesBackTheUserEditsOnly() {
+    CMainFrame frame;
+    Activate(frame);
+    CTARVEView* pView = frame.View();
+    std::string strBefore = pView->DocumentBytes();
+    QTextCursor cursor(pView->document());
+    cursor.setPosition(3);
+    pView->setTextCursor(cursor);
+    QTest::keyClicks(pView, "typed");
+    QVERIFY(pView->CanUndo());
+    LogLine("logged after typing");
+    std::string strLogged = std::string(FIXED_PREFIX) + "logged after typing\r\n";
+    QCOMPARE(pView->DocumentBytes(), strBefore.substr(0, 3) + "typed" + strBefore.substr(3) + strLogged);
+
+    QTest::keyClick(pView, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pView->DocumentBytes(), strBefore + strLogged);
+    QVERIFY(!pView->CanUndo());
+
+    // A cut, then undone with the extra accelerator.
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    pView->setTextCursor(cursor);
+    QTest::keyClick(pView, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(pView->DocumentBytes(), strBefore.substr(4) + strLogged);
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(strBefore.substr(0, 4)));
+    frame.UpdateCommandStates();
+    QVERIFY(frame.Action(ECommand::EditUndo)->isEnabled());
+    QVERIFY(frame.Action(ECommand::EditPaste)->isEnabled());
+    QTest::keyClick(pView, Qt::Key_Backspace, Qt::AltModifier);
+    QCOMPARE(pView->DocumentBytes(), strBefore + strLogged);
+  }
+
+  void documentIsSavedByteForByte_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd");
+    QTest::newRow("utf-8 with no-break space") << QByteArray("caf\xC3\xA9\xC2\xA0|\r\n");
+    QTest::newRow("latin-1 bytes") << QByteArray("caf\xE9\xA0|\r\n\xFF");
+    QTest::newRow("empty") << QByteArray();
+  }
+
+  void documentIsSavedByteForByte() {
+    QFETCH(QByteArray, content);
+    const std::string strContent = content.toStdString();
+    QString strIn = Temp("loaded.txt");
+    WriteBytes(strIn, strContent);
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    Activate(frame);
+    CTARVEView* pView = frame.View();
+
+    prompts.QueueFile(strIn.toStdString());
+    QTest::keyClick(pView, Qt::Key_A, Qt::ControlModifier);  // load into the log
+    QCOMPARE(pView->DocumentBytes(), strContent);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("loaded.txt - TARVE"));
+
+    QTest::keyClick(pView, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(pView, "xy");
+    LogLine("L%d");
+    LogMessage("n=%d", 5);
+    const std::string strExpected =
+        strContent + "xy" + FIXED_PREFIX + "L%d\r\n" + FIXED_PREFIX + "n=5\r\n";
+    QCOMPARE(pView->DocumentBytes(), strExpected);
+
+    // The loaded file is the document: Ctrl+G writes it back without asking.
+    QTest::keyClick(pView, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(strIn), strExpected);
+    QVERIFY(prompts.Records().size() == 1);  // the open chooser only
+
+    // Ctrl+N: untitled, the text stays; the next save asks for a name, proposing .log.
+    QTest::keyClick(pView, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - TARVE"));
+    QCOMPARE(pView->DocumentBytes(), strExpected);
+    QString strOut = Temp("saved.log");
+    prompts.QueueFile(strOut.toStdString());
+    QTest::keyClick(pView, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(prompts.Records().size(), size_t(2));
+    QCOMPARE(prompts.Records()[1].eKind, SPromptRecord::EKind::Save);
+    QVERIFY(prompts.Records()[1].strText.find("*.log") != std::string::npos);
+    QCOMPARE(ReadBytes(strOut), strExpected);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("saved.log - TARVE"));
+    QVERIFY(prompts.Messages().empty());
+  }
+
+  void fileDroppedOnTheLogIsLoaded() {
+    QString strFile = Temp("dropped.txt");
+    WriteBytes(strFile, "dropped\r\n");
+    CMainFrame frame;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(strFile)});
+    // A drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.View()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.View()->viewport(), &drop);
+    QCOMPARE(QString::fromStdString(frame.View()->DocumentBytes()), QStringLiteral("dropped\r\n"));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("dropped.txt - TARVE"));
+  }
+
+  void unreadableFileLeavesTheLog() {
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    std::string strBefore = frame.View()->DocumentBytes();
+    QVERIFY(!frame.LoadDocument(Temp("missing/none.txt")));
+    QCOMPARE(prompts.Messages().size(), size_t(1));
+    QCOMPARE(frame.View()->DocumentBytes(), strBefore);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - TARVE"));
+  }
+
+  void workerLineIsInTheViewWhenItsCallReturns() {
+    CMainFrame frame;
+    CTARVEView* pView = frame.View();
+    std::atomic<bool> bReturned{false};
+    const std::string strLine = std::string(FIXED_PREFIX) + "from the worker\r\n";
+    std::thread worker([&] {
+      LogLine("from the worker");
+      bReturned = true;
+    });
+    // While the user-interface thread does not run its loop, the worker's call cannot return.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    bool bReturnedEarly = bReturned;
+    for (int i = 0; i < 5000 && !bReturned; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    worker.join();
+    QVERIFY(!bReturnedEarly);
+    QVERIFY(bReturned);
+    std::string strLog = pView->DocumentBytes();
+    QVERIFY(strLog.size() >= strLine.size());
+    QCOMPARE(strLog.substr(strLog.size() - strLine.size()), strLine);
+  }
+
+  void exitStoresTheNetworkParameters() {
+    QString strIni = Temp("TARVE.ini");
+    WriteBytes(strIni, "; kept\n[Network]\nBW1=2000000\nHOPS=1\n");
+    {
+      CMainFrame frame;
+      frame.show();
+      frame.RunCommand(ECommand::AppExit);
+      QVERIFY(!frame.isVisible());
+      QFile::remove(strIni);  // what the window stores on the way out is written anew
+    }
+    std::string strStored = ReadBytes(strIni);
+    QVERIFY2(strStored.find("[Network]") != std::string::npos, strStored.c_str());
+    QVERIFY2(strStored.find("BW1=2000000") != std::string::npos, strStored.c_str());
+    QVERIFY2(strStored.find("HOPS=1") != std::string::npos, strStored.c_str());
+    LogLine("after the window");  // no view any more: the line goes nowhere, and nothing breaks
+  }
+
+  void helpKeyOfTheMainWindowHasNoTopic() {
+    CMainFrame frame;
+    Activate(frame);
+    CModalAnswerer answerer;
+    QTest::keyClick(&frame, Qt::Key_F1);
+    QCOMPARE(answerer.Text(), QStringLiteral("There is no help for this topic"));
+  }
+
+  void aboutBox() {
+    CAboutDlg dlg;
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("About TARVE..."));
+    QVERIFY(dlg.isModal());
+    QVERIFY(VersionLine().startsWith(QStringLiteral("TARVE Version 0.1.0, ")));
+    bool bVersionShown = false;
+    for (QLabel* pLabel : dlg.findChildren<QLabel*>()) bVersionShown |= pLabel->text() == VersionLine();
+    QVERIFY(bVersionShown);
+    QCOMPARE(dlg.CreditsLabel()->TextColour(), QColor(0, 0, 0));
+    QCOMPARE(dlg.CreditsLabel()->BackgroundColour(), QColor(255, 255, 220));
+    QCOMPARE(dlg.DisclaimerHeading()->text(), QStringLiteral("DISCLAIMER OF WARRANTY"));
+    QCOMPARE(dlg.DisclaimerHeading()->TextColour(), QColor(255, 255, 255));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // The colours are what is painted, not only what is stored.
+    QCOMPARE(dlg.DisclaimerHeading()->grab().toImage().pixelColor(2, 2), QColor(255, 0, 0));
+    QCOMPARE(dlg.CreditsLabel()->grab().toImage().pixelColor(4, 4), QColor(255, 255, 220));
+    QPushButton* pOk = nullptr;
+    for (QPushButton* pButton : dlg.findChildren<QPushButton*>())
+      if (pButton->text() == QStringLiteral("OK")) pOk = pButton;
+    QVERIFY(pOk);
+    QTest::mouseClick(pOk, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  }
+
+  void colourLabelResetsToBlackOnGrey() {
+    CColourLabel label(QStringLiteral("x"));
+    QCOMPARE(label.TextColour(), QColor(0, 0, 0));
+    QCOMPARE(label.BackgroundColour(), QColor(192, 192, 192));
+    label.SetTextColour(QColor(255, 255, 255));
+    label.SetBackgroundColour(QColor(255, 0, 0));
+    QCOMPARE(label.palette().color(QPalette::Window), QColor(255, 0, 0));
+    label.ResetColours();
+    QCOMPARE(label.TextColour(), QColor(0, 0, 0));
+    QCOMPARE(label.BackgroundColour(), QColor(192, 192, 192));
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    QCOMPARE(label.palette().color(QPalette::Window), QColor(192, 192, 192));
+  }
+
+  // Not a check: with TARVE_SCREENSHOT=<png> and TARVE_SCREENSHOT_TRACE=<trace> it saves a
+  // picture of the main window with that trace loaded (and the network parameters of
+  // TARVE_SCREENSHOT_SETTINGS, when given).
+  void screenshot() {
+    QString strPng = qEnvironmentVariable("TARVE_SCREENSHOT");
+    QString strTrace = qEnvironmentVariable("TARVE_SCREENSHOT_TRACE");
+    if (strPng.isEmpty() || strTrace.isEmpty()) QSKIP("TARVE_SCREENSHOT and TARVE_SCREENSHOT_TRACE not set");
+    SetLogClock({});
+    QString strSettings = qEnvironmentVariable("TARVE_SCREENSHOT_SETTINGS");
+    if (!strSettings.isEmpty()) SetAppSettingsPath(strSettings.toStdString());
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    frame.resize(1480, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    LoadTrace(frame, prompts, strTrace);
+    frame.UpdateCommandStates();
+    QTest::qWait(300);
+    QVERIFY(frame.grab().save(strPng));
+  }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "main_frame_qtest.moc"
