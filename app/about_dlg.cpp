@@ -21,8 +21,8 @@ namespace {
 constexpr const char* RELEASE_MONTH = "December 2026";
 
 constexpr const char* CREDITS =
-    "A workbench for dimensioning real-time traffic in packet networks with guaranteed\n"
-    "quality of service: trace characterisation, envelopes, IntServ and DiffServ\n"
+    "A workbench for dimensioning real-time traffic in packet networks with guaranteed "
+    "quality of service: trace characterisation, envelopes, IntServ and DiffServ "
     "reservations, admission control and network simulation.\n"
     "\n"
     "Written by the TARVE developers.";
@@ -87,6 +87,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
   mpCredits->SetTextColour(QColor(0, 0, 0));
   mpCredits->SetBackgroundColour(QColor(255, 255, 220));
   mpCredits->setMargin(8);
+  mpCredits->setWordWrap(true);
   mpCredits->setFrameShape(QFrame::Panel);
   mpCredits->setFrameShadow(QFrame::Sunken);
 

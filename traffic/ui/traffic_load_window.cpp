@@ -1,5 +1,6 @@
 #include "traffic/ui/traffic_load_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,15 @@
 
 namespace tarve {
 namespace {
+
+// A field the user cannot type in is drawn on the window's colour, so that it does not look
+// like one waiting for input.
+void SetEditable(QLineEdit* pEdit, bool bEditable) {
+  pEdit->setReadOnly(!bEditable);
+  QPalette palette = QApplication::palette(pEdit);
+  if (!bEditable) palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  pEdit->setPalette(palette);
+}
 
 constexpr const char* TITLE = "Traffic load confirmation";
 
@@ -36,7 +46,7 @@ CTrafficLoadWindow::CTrafficLoadWindow(QWidget* pParent, CTrafficLoadDlg& dlg, C
   setObjectName("TrafficLoadConfirmation");
 
   mpTrace = NewField(this, "Trace");
-  mpTrace->setReadOnly(true);
+  SetEditable(mpTrace, false);
   mpTrace->setMinimumWidth(360);
   mpFrames = NewField(this, "NumFrames");
   mpFramesPerSecond = NewField(this, "FramesPerSecond");
@@ -89,13 +99,15 @@ CTrafficLoadWindow::CTrafficLoadWindow(QWidget* pParent, CTrafficLoadDlg& dlg, C
 
 CTrafficLoadWindow::~CTrafficLoadWindow() = default;
 
+
+
 void CTrafficLoadWindow::ToWidgets() {
   mpTrace->setText(QString::fromStdString(mDlg.mstrTrace));
   mpFrames->setText(QString::number(mDlg.muNumFrames));
   mpFramesPerSecond->setText(QString::number(mDlg.muFramesPerSecond));
   mpInterval->setText(QString::number(mDlg.mdInterval, 'g', 15));
-  mpFramesPerSecond->setReadOnly(mDlg.mbIntervalEditable);
-  mpInterval->setReadOnly(!mDlg.mbIntervalEditable);
+  SetEditable(mpFramesPerSecond, !mDlg.mbIntervalEditable);
+  SetEditable(mpInterval, mDlg.mbIntervalEditable);
   mpAsBandwidth->setChecked(mDlg.mbAsBandwidth);
   mpBytes->setChecked(mDlg.mbBytes);
 }
