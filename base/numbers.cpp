@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <limits>
 
 namespace tarve {
@@ -33,7 +34,11 @@ int32_t RoundI32(double dValue) { return Saturate<int32_t>(Nearest(dValue)); }
 uint64_t TruncU64(double dValue) { return Saturate<uint64_t>(std::trunc(dValue)); }
 int64_t TruncI64(double dValue) { return Saturate<int64_t>(std::trunc(dValue)); }
 
-double LeadingNumber(const char* pszText) { return std::strtod(pszText, nullptr); }
+double LeadingNumber(const char* pszText) {
+  // Files and settings use the decimal point whatever the user's locale.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(pszText, nullptr, cLocale);
+}
 
 int32_t LeadingInteger(const char* pszText) {
   const char* p = pszText;

@@ -17,7 +17,7 @@ int32_t RoundI32(double dValue);
 uint64_t TruncU64(double dValue);
 int64_t TruncI64(double dValue);
 
-// The leading number of a text as the C library's strtod reads it (leading blanks skipped,
+// The leading number of a text as the C library's strtod reads it in the "C" locale (leading blanks skipped,
 // optional sign, digits, decimal part and exponent; the rest ignored); 0 when there is none.
 double LeadingNumber(const char* pszText);
 

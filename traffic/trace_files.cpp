@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 #include "base/format.h"
 #include "base/numbers.h"
@@ -72,17 +71,12 @@ bool ForEachLine(const std::string& strPath, F&& onLine) {
   return true;
 }
 
-locale_t CLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 bool IsStrtodBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 double SlowLeadingNumber(std::string_view line) {
   std::string strCopy(line);  // NUL-terminated; an inner NUL ends the text as it ends strtod's
-  return strtod_l(strCopy.c_str(), nullptr, CLocale());
+  return LeadingNumber(strCopy.c_str());
 }
 
 }  // namespace
