@@ -40,17 +40,28 @@ double LeadingNumber(const char* pszText) {
   return strtod_l(pszText, nullptr, cLocale);
 }
 
-int32_t LeadingInteger(const char* pszText) {
+int64_t LeadingInteger64(const char* pszText) {
   const char* p = pszText;
   while (*p == ' ' || *p == '\t') ++p;
   bool bNegative = false;
   if (*p == '-' || *p == '+') bNegative = (*p++ == '-');
+  // Accumulated as a negative number: its range reaches the int64 minimum.
+  constexpr int64_t iMin = std::numeric_limits<int64_t>::min();
   int64_t iValue = 0;
   while (*p >= '0' && *p <= '9') {
-    iValue = iValue * 10 + (*p++ - '0');
-    if (iValue > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) break;
+    int iDigit = *p++ - '0';
+    if (iValue < (iMin + iDigit) / 10) {
+      iValue = iMin;
+      break;
+    }
+    iValue = iValue * 10 - iDigit;
   }
-  if (bNegative) iValue = -iValue;
+  if (bNegative) return iValue;
+  return iValue == iMin ? std::numeric_limits<int64_t>::max() : -iValue;
+}
+
+int32_t LeadingInteger(const char* pszText) {
+  int64_t iValue = LeadingInteger64(pszText);
   if (iValue > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (iValue < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(iValue);

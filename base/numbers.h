@@ -24,5 +24,8 @@ double LeadingNumber(const char* pszText);
 // The leading integer of a text, as a private-profile integer read takes it: leading blanks,
 // an optional sign, then decimal digits; 0 when there are none. Saturates at the int32 limits.
 int32_t LeadingInteger(const char* pszText);
+// The same over 64 bits, saturating at the int64 limits (settings that hold values beyond
+// the 32-bit range come back whole).
+int64_t LeadingInteger64(const char* pszText);
 
 }  // namespace tarve

@@ -20,30 +20,6 @@ double FiniteLeadingNumber(const std::string& strText) {
   return std::isfinite(dValue) ? dValue : 0.0;
 }
 
-// The leading integer of a text as a profile integer is read (leading blanks, optional sign,
-// decimal digits, the rest ignored), but over 64 bits so that values written beyond the
-// 32-bit range come back whole; saturates at the int64 limits.
-int64_t LeadingInteger64(const std::string& strText) {
-  const char* p = strText.c_str();
-  while (*p == ' ' || *p == '\t') ++p;
-  bool bNegative = false;
-  if (*p == '-' || *p == '+') bNegative = (*p++ == '-');
-  // Accumulated as a negative number: its range reaches the int64 minimum.
-  int64_t iValue = 0;
-  constexpr int64_t iMin = std::numeric_limits<int64_t>::min();
-  while (*p >= '0' && *p <= '9') {
-    int iDigit = *p++ - '0';
-    if (iValue < (iMin + iDigit) / 10) {
-      iValue = iMin;
-      while (*p >= '0' && *p <= '9') ++p;
-      break;
-    }
-    iValue = iValue * 10 - iDigit;
-  }
-  if (bNegative) return iValue;
-  return iValue == iMin ? std::numeric_limits<int64_t>::max() : -iValue;
-}
-
 std::string RowKey(const char* pszName, int iRow) { return Format("%s%d", pszName, iRow + 1); }
 
 // A member as its field shows it: the shortest of "%.15g" and "%.17g" that reads back as the
@@ -55,7 +31,7 @@ std::string FieldText(double dValue) {
 }
 
 double ReadInteger(const CSettings& settings, const std::string& strKey) {
-  return static_cast<double>(LeadingInteger64(settings.GetString(SECTION, strKey, "0")));
+  return static_cast<double>(LeadingInteger64(settings.GetString(SECTION, strKey, "0").c_str()));
 }
 
 double ReadDecimal(const CSettings& settings, const char* pszKey) {
@@ -103,7 +79,7 @@ void CNetworkParamsDlg::LoadNetworkSettings(const CSettings& settings) {
     mdMTU[i] = ReadInteger(settings, RowKey("MTU", i));
   }
   mdM = ReadInteger(settings, "M");
-  int64_t iHops = LeadingInteger64(settings.GetString(SECTION, "HOPS", "0"));
+  int64_t iHops = LeadingInteger64(settings.GetString(SECTION, "HOPS", "0").c_str());
   muHops = iHops < 0 ? 0u
            : iHops > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())
                ? std::numeric_limits<uint32_t>::max()

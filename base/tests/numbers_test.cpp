@@ -48,6 +48,11 @@ TEST(Numbers, LeadingNumbersOfTexts) {
   EXPECT_EQ(LeadingInteger("0.0"), 0);
   EXPECT_EQ(LeadingInteger("99999999999"), 2147483647);
   EXPECT_EQ(LeadingInteger("garbage"), 0);
+  EXPECT_EQ(LeadingInteger("-99999999999"), -2147483647 - 1);
+  EXPECT_EQ(LeadingInteger64("12345678901234"), 12345678901234LL);
+  EXPECT_EQ(LeadingInteger64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(LeadingInteger64("9223372036854775808"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(LeadingInteger64("99999999999999999999999"), std::numeric_limits<int64_t>::max());
 }
 
 }  // namespace
