@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "base/log.h"
+#include "traffic/traffic_bar.h"
+#include "traffic/traffic_load_dlg.h"
 
 namespace tarve::cli {
 
@@ -29,6 +31,38 @@ bool CCliPrompts::AskYesNo(const std::string& strText, EIcon eIcon) {
   CRecordingPrompts::AskYesNo(strText, eIcon);
   std::fprintf(stderr, "%s %s\n", strText.c_str(), mbAlwaysYes ? "[yes]" : "[no: give --yes to answer yes]");
   return mbAlwaysYes;
+}
+
+void AddTraceOptions(CLI::App* pCommand, STraceOptions& options) {
+  pCommand
+      ->add_option("FILE", options.strFile,
+                   "Trace file: .wrt (bits per frame), .wrb (bytes per frame), .wrk or any other extension (b/s per "
+                   "interval)")
+      ->required();
+  pCommand->add_option("--fps", options.uFramesPerSecond, "Samples (frames) per second")->default_val(25);
+  auto* pBw = pCommand->add_flag("--bandwidth", options.bBandwidth, "Samples are b/s per interval (no conversion)");
+  auto* pFr = pCommand->add_flag("--frames", options.bFrames, "Samples are frame sizes in bits");
+  auto* pBy = pCommand->add_flag("--bytes", options.bBytes, "Samples are frame sizes in bytes");
+  pBw->excludes(pFr)->excludes(pBy);
+  pFr->excludes(pBy);
+  pCommand->footer(
+      "Without --bandwidth, --frames or --bytes the extension preselects the unit, as the load confirmation does: "
+      ".wrt frames in bits, .wrb frames in bytes, anything else bandwidth.\n");
+}
+
+TracePtr LoadTrace(const STraceOptions& options, CCliPrompts& prompts) {
+  prompts.QueueFile(options.strFile);
+  CTrafficBar bar;
+  auto confirm = [&](CTrafficLoadDlg& dlg) {
+    dlg.muFramesPerSecond = options.uFramesPerSecond;
+    dlg.OnLeaveFramesPerSecond();
+    if (options.bBandwidth) dlg.mbAsBandwidth = true, dlg.mbBytes = false;
+    if (options.bFrames) dlg.mbAsBandwidth = false, dlg.mbBytes = false;
+    if (options.bBytes) dlg.mbAsBandwidth = false, dlg.mbBytes = true;
+    return dlg.OnLoad(prompts);
+  };
+  if (!ReadTraffic(prompts, confirm, bar)) return nullptr;
+  return bar.Trace();
 }
 
 std::string ExecutablePath() {

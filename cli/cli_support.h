@@ -1,9 +1,11 @@
 // What every tarve-cli command shares: the log on stdout and the prompts on stderr.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "base/prompts.h"
+#include "traffic/trace.h"
 
 namespace tarve::cli {
 
@@ -23,6 +25,21 @@ class CCliPrompts : public CRecordingPrompts {
   bool mbHadError = false;
   bool mbAlwaysYes = false;
 };
+
+// How a command loads its trace: the options of "trace info", defaults as the load
+// confirmation preselects them.
+struct STraceOptions {
+  std::string strFile;
+  uint32_t uFramesPerSecond = 25;
+  bool bBandwidth = false, bFrames = false, bBytes = false;
+};
+
+// Adds FILE, --fps, --bandwidth, --frames and --bytes to a subcommand.
+void AddTraceOptions(CLI::App* pCommand, STraceOptions& options);
+
+// Loads the trace as "Read Traffic" does, logging its "Traffic load..." block; null (the
+// message already on stderr) when it cannot be loaded.
+TracePtr LoadTrace(const STraceOptions& options, CCliPrompts& prompts);
 
 // The path of the running executable (for TARVE.ini beside it).
 std::string ExecutablePath();

@@ -1,0 +1,1 @@
+#include "envelope/envelope_points.h"

@@ -1,0 +1,39 @@
+// The envelope points of a trace: the vertices of the upper concave hull of its empirical
+// envelope, in a fixed record whose byte image is the .vpd file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarve {
+
+constexpr uint32_t MAX_ENVELOPE_POINTS = 1000;
+constexpr size_t VPD_FILE_SIZE = 20032;
+
+struct CEnvelopePoints {
+  std::array<uint32_t, MAX_ENVELOPE_POINTS> muIntervals{};  // window length of point i, in intervals
+  std::array<double, MAX_ENVELOPE_POINTS> mdRho{};          // b/s of the hull segment from point i to i+1; 0 for the last
+  std::array<double, MAX_ENVELOPE_POINTS> mdE{};            // bits: the largest number of bits in any window of that length
+  uint32_t muNumPoints = 0;
+  uint32_t muPadding = 0;  // the four alignment bytes of the file image
+  double mdInterval = 0.0;  // s
+  double mdPeak = 0.0;      // b/s
+  double mdMean = 0.0;      // b/s
+};
+
+// What building the hull found. The hull is kept whole up to MAX_ENVELOPE_POINTS vertices.
+enum class EHullResult { Ok, TooShort, TooManyPoints };
+
+// Fills muIntervals, mdRho, mdE, muNumPoints and mdInterval of ep from the empirical
+// envelope E[0 .. N-1] (N = envelope.size() - 1 or the given N) and the interval d. mdPeak
+// and mdMean are left to the caller.
+EHullResult BuildEnvelopePoints(std::span<const double> envelope, uint32_t uN, double dInterval, CEnvelopePoints& ep);
+
+// The .vpd image: 20032 bytes, little-endian, field by field.
+bool WriteEnvelopePointsFile(const std::string& strPath, const CEnvelopePoints& ep);
+enum class EVpdRead { Ok, CannotOpen, WrongSize, TooManyPoints, NotIncreasing };
+EVpdRead ReadEnvelopePointsFile(const std::string& strPath, CEnvelopePoints& ep);
+
+}  // namespace tarve
