@@ -12,6 +12,10 @@ struct SRun {
 };
 
 void AddTraceCommands(CLI::App& app, SRun& run);
+// Under "trace": cumulative, bandwidth, frames, histogram, reduce, shape.
+void AddTraceToolCommands(CLI::App& app, SRun& run);
 void AddNetworkCommands(CLI::App& app, SRun& run);
+// "envelope points", "envelope show" and "trace empirical" (after AddTraceCommands).
+void AddEnvelopeCommands(CLI::App& app, SRun& run);
 
 }  // namespace tarve::cli

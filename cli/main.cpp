@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.fallthrough();
   AddTraceCommands(app, run);
+  AddTraceToolCommands(app, run);
+  AddEnvelopeCommands(app, run);
   AddNetworkCommands(app, run);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
   try {

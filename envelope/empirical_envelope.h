@@ -32,7 +32,9 @@ using EnvelopeProgress = std::function<void(uint32_t uStepsDone)>;
 
 // The whole envelope E[0 .. N-1] into envelope (at least N + 1 entries; entry N is not
 // written), bit for bit the result of the step-by-step definition, on uThreads threads
-// (0: one per core). Progress is reported per block of steps; the cancel flag is polled
+// (0: one per core, but no more than one per 2048 samples; never more than N; the caller's
+// thread is one of them, and the others inherit its scheduling priority; a thread that
+// cannot be created leaves its share to the others). Progress is reported per block of steps; the cancel flag is polled
 // between blocks (often enough to stop within a tenth of a second). Returns false when
 // cancelled (the envelope then holds no result).
 bool ComputeEmpiricalEnvelope(std::span<const double> samples, double dInterval, std::span<double> envelope,

@@ -28,12 +28,20 @@ enum class EHullResult { Ok, TooShort, TooManyPoints };
 
 // Fills muIntervals, mdRho, mdE, muNumPoints and mdInterval of ep from the empirical
 // envelope E[0 .. N-1] (N = envelope.size() - 1 or the given N) and the interval d. mdPeak
-// and mdMean are left to the caller.
+// and mdMean are left to the caller. Slots from index n on are set to 0. N < 2 gives
+// TooShort and a hull of more than MAX_ENVELOPE_POINTS vertices gives TooManyPoints; in
+// both cases ep is left untouched (the hull is never cut short).
 EHullResult BuildEnvelopePoints(std::span<const double> envelope, uint32_t uN, double dInterval, CEnvelopePoints& ep);
 
 // The .vpd image: 20032 bytes, little-endian, field by field.
 bool WriteEnvelopePointsFile(const std::string& strPath, const CEnvelopePoints& ep);
-enum class EVpdRead { Ok, CannotOpen, WrongSize, TooManyPoints, NotIncreasing };
+// Reading refuses, and leaves ep as it was, a file that cannot be opened or read, one whose
+// size is not VPD_FILE_SIZE, n > MAX_ENVELOPE_POINTS, n < 2 (no set has fewer points) and
+// window lengths that do not strictly increase over the n points.
+enum class EVpdRead { Ok, CannotOpen, WrongSize, TooManyPoints, NotIncreasing, TooFewPoints };
 EVpdRead ReadEnvelopePointsFile(const std::string& strPath, CEnvelopePoints& ep);
+// The message box text of a refusal ("File error reading the envelope points" for CannotOpen);
+// empty for Ok.
+const char* VpdReadMessage(EVpdRead eResult);
 
 }  // namespace tarve

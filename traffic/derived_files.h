@@ -23,4 +23,21 @@ bool WriteDerivedFile(CPrompts& prompts, const std::string& strPath, std::span<c
 // without asking. True when the path may be written.
 bool MayOverwrite(CPrompts& prompts, const CTrace& trace, const std::string& strPath);
 
+// The question MayOverwrite asks, with the path.
+constexpr const char* OVERWRITE_TRACE_QUESTION = "The file %s is the loaded trace. Overwrite it?";
+
+// Cumulative arrivals in bits: out[0] = 0 and out[i] = samples[i-1] x d + out[i-1] (the
+// product first, then the sum), so the last value excludes the last sample. out.size() values
+// are computed; out.size() <= samples.size() + 1.
+void CumulativeArrivals(std::span<const double> samples, std::span<double> out, double dInterval);
+
+// The commands of the Traffic menu that rewrite the loaded trace next to it. Each logs its
+// title line, writes the file in line format (bLineFormat, "Write data in one line") or
+// column format and reports with WriteDerivedFile. When the derived name is the loaded trace
+// file itself the user is asked first (MayOverwrite); a No writes and logs nothing.
+// True when the file was written.
+bool GenerateCumulative(CPrompts& prompts, const CTrace& trace, bool bLineFormat);  // "Generate Cumulative "
+bool WriteAsBandwidth(CPrompts& prompts, const CTrace& trace, bool bLineFormat);    // "Write as Bandwidth"
+bool WriteAsFrameSize(CPrompts& prompts, const CTrace& trace, bool bLineFormat);    // "Write as Frame Size"
+
 }  // namespace tarve

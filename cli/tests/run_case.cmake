@@ -1,9 +1,18 @@
 # Runs one tarve-cli case: CLI, CASE and DIR are given with -D.
+# The case runs in a fresh copy of tests/data (as data/ under a folder of its own in the build
+# tree), so that files a command writes never land in the sources. NAME.files, when present,
+# lists "produced expected" pairs, one per line: a file the case must have written (relative
+# to its folder) and the file it must equal byte for byte (relative to tests/), or "-" for a
+# file the case must not have written.
 file(READ ${DIR}/cases/${CASE}.args args)
 string(STRIP "${args}" args)
 separate_arguments(args UNIX_COMMAND "${args}")
+set(work ${CMAKE_CURRENT_BINARY_DIR}/case_work/${CASE})
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+file(COPY ${DIR}/data DESTINATION ${work})
 execute_process(COMMAND ${CLI} ${args}
-                WORKING_DIRECTORY ${DIR}
+                WORKING_DIRECTORY ${work}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 set(expected_status 0)
 if(EXISTS ${DIR}/cases/${CASE}.status)
@@ -24,4 +33,28 @@ if(EXISTS ${DIR}/cases/${CASE}.err)
 endif()
 if(NOT status STREQUAL expected_status)
   message(FATAL_ERROR "exit status ${status}, expected ${expected_status}\n--- stderr:\n${err}")
+endif()
+if(EXISTS ${DIR}/cases/${CASE}.files)
+  file(STRINGS ${DIR}/cases/${CASE}.files pairs)
+  foreach(pair IN LISTS pairs)
+    separate_arguments(pair UNIX_COMMAND "${pair}")
+    list(GET pair 0 produced)
+    list(GET pair 1 wanted)
+    # An expected "-" means the case must not have written the file.
+    if(wanted STREQUAL "-")
+      if(EXISTS ${work}/${produced})
+        message(FATAL_ERROR "${produced} was written, it should not have been")
+      endif()
+      continue()
+    endif()
+    if(NOT EXISTS ${work}/${produced})
+      message(FATAL_ERROR "${produced} was not written")
+    endif()
+    file(READ ${work}/${produced} got_bytes HEX)
+    file(READ ${DIR}/${wanted} wanted_bytes HEX)
+    if(NOT got_bytes STREQUAL wanted_bytes)
+      file(READ ${work}/${produced} got_text)
+      message(FATAL_ERROR "${produced} differs from ${wanted}\n--- got:\n${got_text}")
+    endif()
+  endforeach()
 endif()

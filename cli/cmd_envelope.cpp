@@ -1,0 +1,124 @@
+// tarve-cli envelope points / envelope show / trace empirical: "Generate Envelope Points...",
+// "Read Envelope Points..." and "Generate Empiral envelope" in batch.
+#include <cstdio>
+#include <memory>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "envelope/empirical_envelope.h"
+#include "envelope/envelope_commands.h"
+#include "envelope/envelope_points_dlg.h"
+#include "envelope/progress_bar.h"
+
+namespace tarve::cli {
+
+namespace {
+
+// The computation on this thread's priority, with a progress bar on stderr when it is a terminal.
+bool ComputeWithProgress(std::span<const double> samples, double d, std::span<double> envelope) {
+  return ComputeEmpiricalEnvelope(samples, d, envelope, nullptr,
+                                  TerminalProgress(static_cast<uint32_t>(samples.size())));
+}
+
+// The header of "envelope show", aligned with the four column texts separated by two blanks.
+constexpr const char* SHOW_HEADER = "     i        T(s)        rho(b/s)        Ei(bits)";
+
+struct SPointsOptions {
+  STraceOptions trace;
+  std::string strOut;
+  bool bTable = false;
+  bool bLine = false;
+};
+
+struct SEmpiricalOptions {
+  STraceOptions trace;
+  bool bLine = false;
+  bool bYes = false;
+};
+
+}  // namespace
+
+void AddEnvelopeCommands(CLI::App& app, SRun& run) {
+  CLI::App* pEnvelope = app.add_subcommand("envelope", "Envelope points (the Envelope menu)");
+  pEnvelope->require_subcommand(1);
+
+  auto pPoints = std::make_shared<SPointsOptions>();
+  CLI::App* pGenerate = pEnvelope->add_subcommand(
+      "points", "Compute the envelope points of a trace as \"Generate Envelope Points...\" does and write them as "
+                "\"Dump to file\" does (BASE + \"vpd\"); with --table also the text table (BASE + \"pd\")");
+  AddTraceOptions(pGenerate, pPoints->trace);
+  pGenerate->add_option("--out", pPoints->strOut,
+                        "Base name of the outputs (default: the trace's path without its extension, ending in a "
+                        "dot); a dot is added when it does not end in one");
+  pGenerate->add_flag("--table", pPoints->bTable, "Also write the table, as \"Table generation\" does");
+  pGenerate->add_flag("--line", pPoints->bLine, "Write the table in line format (\"Line format\")");
+  pGenerate->callback([&run, pPoints] {
+    CCliPrompts prompts;
+    TracePtr pTrace = LoadTrace(pPoints->trace, prompts);
+    if (!pTrace) {
+      run.iStatus = 1;
+      return;
+    }
+    CEnvelopePoints ep;
+    std::string strBase;
+    if (!GenerateEnvelopePoints(prompts, *pTrace, ComputeWithProgress, ep, strBase)) {
+      run.iStatus = 1;
+      return;
+    }
+    if (!pPoints->strOut.empty()) {
+      strBase = pPoints->strOut;
+      if (strBase.back() != '.') strBase += '.';
+    }
+    CEnvelopePointsDlg dlg(ep, strBase);
+    dlg.OnInitDialog();
+    dlg.mbLineFormat = pPoints->bLine;
+    bool bDone = dlg.OnDumpToFile(prompts);
+    if (pPoints->bTable) bDone = dlg.OnTableGeneration(prompts) && bDone;
+    run.iStatus = bDone ? 0 : 1;
+  });
+
+  auto pFile = std::make_shared<std::string>();
+  CLI::App* pShow = pEnvelope->add_subcommand(
+      "show", "Read a .vpd file as \"Read Envelope Points...\" does and print the rows of the Envelope Points "
+              "window: window length in intervals, T(s), rho(b/s), Ei(bits)");
+  pShow->add_option("FILE", *pFile, "Envelope points file (.vpd)")->required();
+  pShow->callback([&run, pFile] {
+    CCliPrompts prompts;
+    prompts.QueueFile(*pFile);
+    CEnvelopePoints ep;
+    std::string strBase;
+    if (!ReadEnvelopePoints(prompts, ep, strBase)) {
+      run.iStatus = 1;
+      return;
+    }
+    CEnvelopePointsDlg dlg(ep, strBase);
+    dlg.OnInitDialog();
+    std::fflush(stdout);
+    std::printf("%s\n", SHOW_HEADER);
+    for (const auto& row : dlg.Rows())
+      std::printf("%s  %s  %s  %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str());
+    std::printf("Points: %s\n", dlg.PointsText().c_str());
+    run.iStatus = 0;
+  });
+
+  auto pEmpirical = std::make_shared<SEmpiricalOptions>();
+  CLI::App* pEnv = app.get_subcommand("trace")->add_subcommand(
+      "empirical", "Write the empirical envelope of a trace next to it (extension env), as \"Generate Empiral "
+                   "envelope\" does");
+  AddTraceOptions(pEnv, pEmpirical->trace);
+  pEnv->add_flag("--line", pEmpirical->bLine, "All values on one line (\"Write data in one line\")");
+  pEnv->add_flag("--yes", pEmpirical->bYes,
+                 "Answer yes when the .env file is the loaded trace itself (without it the trace is kept)");
+  pEnv->callback([&run, pEmpirical] {
+    CCliPrompts prompts;
+    TracePtr pTrace = LoadTrace(pEmpirical->trace, prompts);
+    if (!pTrace) {
+      run.iStatus = 1;
+      return;
+    }
+    prompts.SetAlwaysYes(pEmpirical->bYes);
+    run.iStatus = GenerateEmpiricalEnvelopeFile(prompts, *pTrace, pEmpirical->bLine, ComputeWithProgress) ? 0 : 1;
+  });
+}
+
+}  // namespace tarve::cli

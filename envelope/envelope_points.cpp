@@ -1,1 +1,0 @@
-#include "envelope/envelope_points.h"

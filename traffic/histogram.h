@@ -1,0 +1,44 @@
+// "Calculate Histogram...": the samples sorted into equal-width classes from 0 to the peak.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/prompts.h"
+#include "traffic/trace.h"
+
+namespace tarve {
+
+// Counts the samples into counts.size() classes (at least one) and returns the class width,
+// the integer part of peak / classes. Class i takes the samples whose quotient by the width
+// has the integer part i; the last class also takes every larger quotient. With width 0 every
+// sample goes to the last class.
+uint32_t TraceHistogram(std::span<const double> samples, std::span<uint32_t> counts);
+
+// The file's text: line layout ("Write in lines") or table layout.
+std::string HistogramText(std::span<const uint32_t> counts, uint32_t uWidth, size_t uSamples, bool bLines);
+
+// Asked for when "Classes" is 0.
+constexpr const char* HISTOGRAM_NO_CLASSES = "Please, introduce a number of classes of at least 1";
+
+class CHistogramDlg {
+ public:
+  // The window works on the trace it was opened with, whatever is loaded later.
+  explicit CHistogramDlg(TracePtr pTrace);
+
+  uint32_t muClasses = 20;    // "Classes"
+  uint32_t muBinSize = 0;     // "bin size(bits) =", read-only: the width of the last "&Write file"
+  bool mbWriteInLines = false;  // "Write in lines"
+
+  // "&Write file": writes the trace's .hst file and reports. True when it was written.
+  bool OnWriteFile(CPrompts& prompts);
+
+  const CTrace& Trace() const { return *mpTrace; }
+
+ private:
+  TracePtr mpTrace;
+};
+
+}  // namespace tarve

@@ -1,0 +1,50 @@
+// "Generate Leaky Bucket Shaped Traffic": the trace passed through a leaky bucket of rate rho.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/prompts.h"
+#include "traffic/trace.h"
+
+namespace tarve {
+
+// The bits the shaper may send in one interval: integer part of rho x d.
+uint32_t LeakyBucketCap(double dRho, double dInterval);
+
+// Shapes the frames (sizes in bits) with cap = LeakyBucketCap(rho, d) bits per interval and
+// returns the largest backlog in bits, measured after each interval's departure. output
+// receives one entry per frame plus, while a backlog remains at the end, cap per appended
+// interval and then the remainder. A frame that arrives with nothing waiting and fits in cap
+// passes unchanged. The backlog is counted in 64 bits, so a sum of frames beyond 2^32 bits
+// does not wrap; below that the results are those of 32-bit arithmetic. With cap 0 a
+// remaining backlog could never drain: no interval is appended (callers refuse such a rho).
+uint64_t ShapeLeakyBucket(std::span<const double> frames, std::vector<double>& output, double dRho,
+                          double dInterval);
+
+// Refusal of a rho that cannot send one bit per interval.
+constexpr const char* RHO_TOO_SMALL =
+    "Rho is too small: the shaper must send at least one bit per interval (Rho x I >= 1)";
+
+class CLeakyBucketDlg {
+ public:
+  explicit CLeakyBucketDlg(TracePtr pTrace);
+
+  uint32_t muRho = 0;       // "Rho (b/s):"
+  uint64_t muSigma = 0;     // "Sigma (b):", read-only
+  double mdDelay = 0.0;     // "Delay (s):", read-only: sigma / rho
+  bool mbInOneLine = false; // "In one line"
+
+  // "Generate file": shapes the trace and writes base name + "sLB". True when written.
+  bool OnGenerateFile(CPrompts& prompts);
+
+  std::string FileName() const;
+  const CTrace& Trace() const { return *mpTrace; }
+
+ private:
+  TracePtr mpTrace;
+};
+
+}  // namespace tarve

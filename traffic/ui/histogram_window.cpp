@@ -1,0 +1,91 @@
+#include "traffic/ui/histogram_window.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
+
+namespace tarve {
+namespace {
+constexpr const char* TITLE = "Generate the histogram of the loaded traffic";
+}
+
+CHistogramWindow::CHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts)
+    : QWidget(pParent, Qt::Window), mDlg(std::move(pTrace)), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(TITLE);
+  setObjectName("Histogram");
+
+  mpClasses = new QLineEdit(this);
+  mpClasses->setObjectName("Classes");
+  mpBinSize = new QLineEdit(this);
+  mpBinSize->setObjectName("BinSize");
+  mpBinSize->setReadOnly(true);
+  QPalette palette = mpBinSize->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  mpBinSize->setPalette(palette);
+  mpWriteInLines = new QCheckBox("Write in lines", this);
+  mpWriteInLines->setObjectName("WriteInLines");
+  mpWriteFile = new QPushButton("&Write file", this);
+  mpWriteFile->setObjectName("WriteFile");
+  mpWriteFile->setDefault(true);
+
+  auto* pForm = new QFormLayout;
+  pForm->addRow(new QLabel("Classes", this), mpClasses);
+  pForm->addRow(new QLabel("bin size(bits) =", this), mpBinSize);
+  pForm->addRow(QString(), mpWriteInLines);
+  auto* pButtons = new QHBoxLayout;
+  pButtons->addStretch();
+  pButtons->addWidget(mpWriteFile);
+  auto* pLayout = new QVBoxLayout(this);
+  auto* pTraceName = new QLabel(QString::fromStdString(mDlg.Trace().mstrTracePath), this);
+  pTraceName->setObjectName("TraceName");
+  pLayout->addWidget(pTraceName);
+  pLayout->addLayout(pForm);
+  pLayout->addLayout(pButtons);
+  setMinimumWidth(340);
+
+  connect(mpWriteFile, &QPushButton::clicked, this, &CHistogramWindow::OnWriteFile);
+  InstallHelpKey(this, TITLE);
+  ToWidgets();
+}
+
+CHistogramWindow::~CHistogramWindow() = default;
+
+void CHistogramWindow::ToWidgets() {
+  mpClasses->setText(QString::number(mDlg.muClasses));
+  mpBinSize->setText(QString::number(mDlg.muBinSize));
+  mpWriteInLines->setChecked(mDlg.mbWriteInLines);
+}
+
+void CHistogramWindow::FromWidgets() {
+  // A text that is not a whole number reads as 0 classes, which "&Write file" refuses.
+  bool bOk = false;
+  const uint32_t uClasses = mpClasses->text().trimmed().toUInt(&bOk);
+  mDlg.muClasses = bOk ? uClasses : 0;
+  mDlg.mbWriteInLines = mpWriteInLines->isChecked();
+}
+
+void CHistogramWindow::OnWriteFile() {
+  FromWidgets();
+  mDlg.OnWriteFile(*mpPrompts);
+  ToWidgets();
+}
+
+QWidget* OpenHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {
+  auto* pWindow = new CHistogramWindow(pParent, std::move(pTrace), pPrompts);
+  pWindow->setAttribute(Qt::WA_DeleteOnClose);
+  pWindow->show();
+  return pWindow;
+}
+
+}  // namespace tarve

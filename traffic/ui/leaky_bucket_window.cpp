@@ -1,0 +1,97 @@
+#include "traffic/ui/leaky_bucket_window.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
+
+namespace tarve {
+namespace {
+
+constexpr const char* TITLE = "Leaky bucket shaped traffic generation";
+
+QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
+  auto* pEdit = new QLineEdit(pParent);
+  pEdit->setObjectName(pszName);
+  pEdit->setMinimumWidth(160);
+  if (bReadOnly) {
+    pEdit->setReadOnly(true);
+    QPalette palette = pEdit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    pEdit->setPalette(palette);
+  }
+  return pEdit;
+}
+
+}  // namespace
+
+CLeakyBucketWindow::CLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts)
+    : QDialog(pParent), mDlg(std::move(pTrace)), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(TITLE);
+  setObjectName("LeakyBucket");
+
+  mpRho = NewField(this, "Rho", false);
+  mpSigma = NewField(this, "Sigma", true);
+  mpDelay = NewField(this, "Delay", true);
+  mpInOneLine = new QCheckBox("In one line", this);
+  mpInOneLine->setObjectName("InOneLine");
+  mpGenerate = new QPushButton("Generate file", this);
+  mpGenerate->setObjectName("GenerateFile");
+  mpGenerate->setDefault(true);
+
+  auto* pForm = new QFormLayout;
+  pForm->addRow(new QLabel("Rho (b/s):", this), mpRho);
+  pForm->addRow(new QLabel("Sigma (b):", this), mpSigma);
+  pForm->addRow(new QLabel("Delay (s):", this), mpDelay);
+  auto* pButtons = new QHBoxLayout;
+  pButtons->addWidget(mpInOneLine);
+  pButtons->addStretch();
+  pButtons->addWidget(mpGenerate);
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addLayout(pForm);
+  pLayout->addLayout(pButtons);
+
+  connect(mpGenerate, &QPushButton::clicked, this, &CLeakyBucketWindow::OnGenerateFile);
+  InstallHelpKey(this, TITLE);
+  ToWidgets();
+}
+
+CLeakyBucketWindow::~CLeakyBucketWindow() = default;
+
+void CLeakyBucketWindow::ToWidgets() {
+  mpRho->setText(QString::number(mDlg.muRho));
+  mpSigma->setText(QString::number(static_cast<qulonglong>(mDlg.muSigma)));
+  mpDelay->setText(QString::number(mDlg.mdDelay, 'g', 15));
+  mpInOneLine->setChecked(mDlg.mbInOneLine);
+}
+
+void CLeakyBucketWindow::FromWidgets() {
+  // A text that is not a whole number reads as 0, which "Generate file" asks for.
+  bool bOk = false;
+  const uint32_t uRho = mpRho->text().trimmed().toUInt(&bOk);
+  mDlg.muRho = bOk ? uRho : 0;
+  mDlg.mbInOneLine = mpInOneLine->isChecked();
+}
+
+void CLeakyBucketWindow::OnGenerateFile() {
+  FromWidgets();
+  mDlg.OnGenerateFile(*mpPrompts);
+  ToWidgets();
+}
+
+void RunLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {
+  CLeakyBucketWindow window(pParent, std::move(pTrace), pPrompts);
+  window.exec();
+}
+
+}  // namespace tarve

@@ -1,0 +1,130 @@
+#include "traffic/ui/reduction_window.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
+
+namespace tarve {
+namespace {
+
+constexpr const char* TITLE = "Traffic reduction";
+
+QLineEdit* NewValue(QWidget* pParent, const char* pszName) {
+  auto* pEdit = new QLineEdit(pParent);
+  pEdit->setObjectName(pszName);
+  pEdit->setReadOnly(true);
+  QPalette palette = pEdit->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  pEdit->setPalette(palette);
+  pEdit->setMinimumWidth(200);
+  return pEdit;
+}
+
+}  // namespace
+
+CTrafficReductionWindow::CTrafficReductionWindow(QWidget* pParent, const CTrafficBar& bar, CPrompts* pPrompts)
+    : QWidget(pParent, Qt::Window), mDlg(bar), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(TITLE);
+  setObjectName("TrafficReduction");
+
+  mpReduction = new QLineEdit(this);
+  mpReduction->setObjectName("Reduction");
+  mpMaxFrame = NewValue(this, "MaxFrame");
+  mpMeanFrame = NewValue(this, "MeanFrame");
+  mpPeakRate = NewValue(this, "PeakRate");
+  mpMeanRate = NewValue(this, "MeanRate");
+  mpBurstRate = NewValue(this, "BurstRate");
+  mpInALine = new QCheckBox("In a line", this);
+  mpInALine->setObjectName("InALine");
+  mpReduce = new QPushButton("&Reduce", this);
+  mpReduce->setObjectName("Reduce");
+  mpReduce->setDefault(true);
+  mpWriteToFile = new QPushButton("&Write to file", this);
+  mpWriteToFile->setObjectName("WriteToFile");
+  mpWriteToFile->setAutoDefault(false);
+
+  auto* pReductionRow = new QHBoxLayout;
+  pReductionRow->addWidget(new QLabel("Reduction =", this));
+  pReductionRow->addWidget(mpReduction);
+  pReductionRow->addWidget(new QLabel("%", this));
+  pReductionRow->addStretch();
+
+  auto* pGroup = new QGroupBox("Reduced Traffic Info", this);
+  auto* pForm = new QFormLayout(pGroup);
+  pForm->addRow("Max. frame (bits)  =", mpMaxFrame);
+  pForm->addRow("Mean frame (bits) =", mpMeanFrame);
+  pForm->addRow("Peak rate (b/s) =", mpPeakRate);
+  pForm->addRow("Mean Rate (b/s) =", mpMeanRate);
+  pForm->addRow("Burst rate =", mpBurstRate);
+
+  auto* pButtons = new QHBoxLayout;
+  pButtons->addWidget(mpInALine);
+  pButtons->addStretch();
+  pButtons->addWidget(mpReduce);
+  pButtons->addWidget(mpWriteToFile);
+
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addLayout(pReductionRow);
+  pLayout->addWidget(pGroup);
+  pLayout->addLayout(pButtons);
+
+  connect(mpReduce, &QPushButton::clicked, this, &CTrafficReductionWindow::OnReduce);
+  connect(mpWriteToFile, &QPushButton::clicked, this, &CTrafficReductionWindow::OnWriteToFile);
+  InstallHelpKey(this, TITLE);
+  ToWidgets();
+}
+
+CTrafficReductionWindow::~CTrafficReductionWindow() = default;
+
+void CTrafficReductionWindow::ToWidgets() {
+  mpReduction->setText(QString::number(mDlg.mdReduction, 'g', 15));
+  const bool bShown = mDlg.HasReduced();
+  mpMaxFrame->setText(bShown ? QString::number(mDlg.muMaxFrame) : QString());
+  mpMeanFrame->setText(bShown ? QString::number(mDlg.muMeanFrame) : QString());
+  mpPeakRate->setText(bShown ? QString::number(mDlg.muPeakRate) : QString());
+  mpMeanRate->setText(bShown ? QString::number(mDlg.muMeanRate) : QString());
+  mpBurstRate->setText(QString::fromStdString(mDlg.BurstRateText()));
+  mpInALine->setChecked(mDlg.mbInALine);
+}
+
+void CTrafficReductionWindow::FromWidgets() {
+  // A text that is not a number reads as 0, which "&Reduce" asks for.
+  bool bOk = false;
+  const double dReduction = QLocale::c().toDouble(mpReduction->text().trimmed(), &bOk);
+  mDlg.mdReduction = bOk ? dReduction : 0.0;
+  mDlg.mbInALine = mpInALine->isChecked();
+}
+
+void CTrafficReductionWindow::OnReduce() {
+  FromWidgets();
+  mDlg.OnReduce(*mpPrompts);
+  ToWidgets();
+}
+
+void CTrafficReductionWindow::OnWriteToFile() {
+  FromWidgets();
+  mDlg.OnWriteToFile(*mpPrompts);
+  ToWidgets();
+}
+
+QWidget* OpenReductionWindow(QWidget* pParent, const CTrafficBar& bar, CPrompts* pPrompts) {
+  auto* pWindow = new CTrafficReductionWindow(pParent, bar, pPrompts);
+  pWindow->setAttribute(Qt::WA_DeleteOnClose);
+  pWindow->show();
+  return pWindow;
+}
+
+}  // namespace tarve
