@@ -31,7 +31,13 @@
 #include "base/format.h"
 #include "base/settings.h"
 #include "base/ui/help_launcher.h"
+#include "envelope/ui/envelope_points_window.h"
+#include "envelope/ui/envelope_progress_window.h"
 #include "equations/ui/network_params_window.h"
+#include "traffic/derived_files.h"
+#include "traffic/ui/histogram_window.h"
+#include "traffic/ui/leaky_bucket_window.h"
+#include "traffic/ui/reduction_window.h"
 #include "traffic/ui/traffic_windows.h"
 
 namespace tarve {
@@ -288,6 +294,17 @@ void CMainFrame::RunCommand(ECommand eCommand) {
     case ECommand::NetworkParameters: mpNetworkParamsWnd->ShowParameters(); break;
     case ECommand::ReadTraffic: OnReadTraffic(); break;
     case ECommand::TrafficInformation: OpenTrafficInfoWindow(this, *mTrafficBar.Trace()); break;
+    case ECommand::GenerateCumulative: GenerateCumulative(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine); break;
+    case ECommand::GenerateEmpiricalEnvelope:
+      GenerateEmpiricalEnvelopeFile(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine, EnvelopeRunner());
+      break;
+    case ECommand::GenerateLeakyBucket: RunLeakyBucketWindow(this, mTrafficBar.Trace(), mpPrompts); break;
+    case ECommand::WriteAsFrameSize: WriteAsFrameSize(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine); break;
+    case ECommand::WriteAsBandwidth: WriteAsBandwidth(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine); break;
+    case ECommand::CalculateHistogram: OpenHistogramWindow(this, mTrafficBar.Trace(), mpPrompts); break;
+    case ECommand::ReduceTraffic: OpenReductionWindow(this, mTrafficBar, mpPrompts); break;
+    case ECommand::GenerateEnvelopePoints: OnGenerateEnvelopePoints(); break;
+    case ECommand::ReadEnvelopePoints: OnReadEnvelopePoints(); break;
     case ECommand::WriteInOneLine: mbWriteInOneLine = !mbWriteInOneLine; break;
     case ECommand::ViewToolbar: mpToolBar->setVisible(mpToolBar->isHidden()); break;
     case ECommand::ViewStatusBar: statusBar()->setVisible(statusBar()->isHidden()); break;
@@ -320,6 +337,26 @@ void CMainFrame::OnReadTraffic() {
   }
   mpTrafficBarWidget->ShowTrace(*mTrafficBar.Trace());
   mpTrafficBarWidget->show();
+}
+
+RunEnvelopeFn CMainFrame::EnvelopeRunner() {
+  if (mRunEnvelope) return mRunEnvelope;
+  return [this](std::span<const double> samples, double dInterval, std::span<double> envelope) {
+    return RunEmpiricalEnvelope(this, samples, dInterval, envelope);
+  };
+}
+
+void CMainFrame::OnGenerateEnvelopePoints() {
+  if (!GenerateEnvelopePoints(Prompts(), *mTrafficBar.Trace(), EnvelopeRunner(), mEnvelopePoints, mstrBaseName))
+    return;
+  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName);
+  mbHaveEnvelopePoints = true;
+}
+
+void CMainFrame::OnReadEnvelopePoints() {
+  if (!ReadEnvelopePoints(Prompts(), mEnvelopePoints, mstrBaseName)) return;
+  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName);
+  mbHaveEnvelopePoints = true;
 }
 
 void CMainFrame::OnFont() {

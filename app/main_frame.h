@@ -13,6 +13,8 @@
 #include "app/commands.h"
 #include "base/log.h"
 #include "base/ui/qt_prompts.h"
+#include "envelope/envelope_commands.h"
+#include "envelope/envelope_points.h"
 #include "equations/network_params.h"
 #include "traffic/traffic_bar.h"
 #include "traffic/traffic_load_dlg.h"
@@ -43,6 +45,9 @@ class CMainFrame : public QMainWindow {
   void SetPrompts(CPrompts* pPrompts) { mpPrompts = pPrompts; }
   // How "Read Traffic" confirms a load; empty (the default) shows "Traffic load confirmation".
   void SetTrafficConfirm(TrafficConfirm confirm) { mConfirm = std::move(confirm); }
+  // How the empirical envelope is computed; empty (the default) runs it behind the modal
+  // "Working out Empirical Envelope" window.
+  void SetEnvelopeRunner(RunEnvelopeFn run) { mRunEnvelope = std::move(run); }
 
   // The command's condition from the command table, whether or not its tool exists yet.
   bool IsCommandEnabled(ECommand eCommand) const;
@@ -63,6 +68,8 @@ class CMainFrame : public QMainWindow {
   CTrafficBarWidget* TrafficBarWidget() const { return mpTrafficBarWidget; }
   const CTrafficBar& TrafficBar() const { return mTrafficBar; }
   bool WriteInOneLine() const { return mbWriteInOneLine; }
+  const CEnvelopePoints& EnvelopePoints() const { return mEnvelopePoints; }
+  const std::string& BaseName() const { return mstrBaseName; }
   const QString& DocumentPath() const { return mstrDocumentPath; }
   QLabel* IdleLabel() const { return mpIdleLabel; }
   QLabel* Indicator(int iIndex) const { return mpIndicators[iIndex]; }  // 0 "MAY", 1 "NUM", 2 "DESP"
@@ -84,6 +91,9 @@ class CMainFrame : public QMainWindow {
   QPrinter& Printer();
 
   void OnReadTraffic();
+  void OnGenerateEnvelopePoints();
+  void OnReadEnvelopePoints();
+  RunEnvelopeFn EnvelopeRunner();
   void OnFont();
   void OnFileOpen();
   void OnFileSave();
@@ -94,6 +104,7 @@ class CMainFrame : public QMainWindow {
   CQtPrompts mQtPrompts{this};
   CPrompts* mpPrompts = nullptr;
   TrafficConfirm mConfirm;
+  RunEnvelopeFn mRunEnvelope;
   LogSink mPreviousSink;
 
   CTARVEView* mpView = nullptr;
@@ -114,6 +125,7 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<CNetworkParamsWindow> mpNetworkParamsWnd;  // destroyed before mNetworkParams
   std::string mstrBaseName;
   bool mbWriteInOneLine = false;
+  CEnvelopePoints mEnvelopePoints;
   bool mbHaveEnvelopePoints = false;
   QPointer<QWidget> mpWorkloadWnd;
 };

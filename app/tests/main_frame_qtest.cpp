@@ -29,6 +29,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "base/ui/colour_label.h"
+#include "envelope/empirical_envelope.h"
 #include "traffic/ui/traffic_windows.h"
 
 using namespace tarve;
@@ -182,6 +183,80 @@ class MainFrameTest : public QObject {
     QVERIFY(!frame.TrafficBarWidget()->isHidden());
     QCOMPARE(frame.toolBarArea(frame.TrafficBarWidget()), Qt::TopToolBarArea);
     QVERIFY(frame.toolBarBreak(frame.TrafficBarWidget()));
+  }
+
+  // The envelope point commands hand their set and base name to the main window; a cancelled
+  // computation leaves everything as it was.
+  void envelopePointsBecomeTheRunsSet() {
+    QString strTrace = Temp("news.wrt");
+    QFile::remove(strTrace);
+    QVERIFY(QFile::copy(QStringLiteral("data/small.wrt"), strTrace));
+    auto countWindows = [] {
+      int iCount = 0;
+      for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (pWidget->windowTitle() == QLatin1String("Envelope Points") && !pWidget->isHidden()) ++iCount;
+      return iCount;
+    };
+    int iWindowsBefore = countWindows();
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    LoadTrace(frame, prompts, strTrace);
+
+    frame.SetEnvelopeRunner([](std::span<const double>, double, std::span<double>) { return false; });
+    frame.RunCommand(ECommand::GenerateEnvelopePoints);
+    QVERIFY(!frame.IsCommandEnabled(ECommand::OptimalReservation));
+    QVERIFY(frame.BaseName().empty());
+    QCOMPARE(countWindows(), iWindowsBefore);
+
+    frame.SetEnvelopeRunner([](std::span<const double> samples, double dInterval, std::span<double> envelope) {
+      return ComputeEmpiricalEnvelope(samples, dInterval, envelope);
+    });
+    frame.RunCommand(ECommand::GenerateEnvelopePoints);
+    QVERIFY(prompts.Messages().empty());
+    QVERIFY(frame.IsCommandEnabled(ECommand::OptimalReservation));
+    QCOMPARE(QString::fromStdString(frame.BaseName()), Temp("news."));
+    QVERIFY(frame.EnvelopePoints().muNumPoints >= 2);
+    QCOMPARE(frame.EnvelopePoints().mdPeak, frame.TrafficBar().Trace()->mdPeak);
+    QCOMPARE(countWindows(), iWindowsBefore + 1);
+
+    // Read back from a dump, in a new run: the same set, the file's base name.
+    QString strVpd = Temp("dump.vpd");
+    QVERIFY(WriteEnvelopePointsFile(strVpd.toStdString(), frame.EnvelopePoints()));
+    CRecordingPrompts readPrompts;
+    CMainFrame other;
+    other.SetPrompts(&readPrompts);
+    QVERIFY(!other.IsCommandEnabled(ECommand::SigmaPrimeRhoUtilities));
+    readPrompts.QueueFile(strVpd.toStdString());
+    other.RunCommand(ECommand::ReadEnvelopePoints);
+    QVERIFY(readPrompts.Messages().empty());
+    QVERIFY(other.IsCommandEnabled(ECommand::SigmaPrimeRhoUtilities));
+    QCOMPARE(QString::fromStdString(other.BaseName()), Temp("dump."));
+    QCOMPARE(other.EnvelopePoints().muNumPoints, frame.EnvelopePoints().muNumPoints);
+    QCOMPARE(other.EnvelopePoints().mdE, frame.EnvelopePoints().mdE);
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+      if (pWidget->windowTitle() == QLatin1String("Envelope Points")) pWidget->close();
+  }
+
+  // The derived-file commands write next to the trace with the run's line format.
+  void derivedFilesFollowWriteInOneLine() {
+    QString strTrace = Temp("bw.wrk");
+    QFile::remove(strTrace);
+    QVERIFY(QFile::copy(QStringLiteral("data/small.wrk"), strTrace));
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    LoadTrace(frame, prompts, strTrace);
+    frame.RunCommand(ECommand::WriteInOneLine);
+    frame.RunCommand(ECommand::GenerateCumulative);
+    frame.RunCommand(ECommand::WriteAsFrameSize);
+    QCOMPARE(prompts.Messages().size(), size_t(2));
+    QFile acu(Temp("bw.acu"));
+    QVERIFY(acu.open(QIODevice::ReadOnly));
+    QByteArray bytes = acu.readAll();
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(!bytes.contains('\n'));  // line format: one line, no line end
+    QVERIFY(QFile::exists(Temp("bw.wrt")));
   }
 
   void cancelledReadLoadsNothing() {
