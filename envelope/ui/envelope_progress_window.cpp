@@ -1,5 +1,6 @@
 #include "envelope/ui/envelope_progress_window.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +59,8 @@ CEnvelopeProgressWindow::CEnvelopeProgressWindow(QWidget* pParent, std::span<con
   const uint32_t uN = static_cast<uint32_t>(samples.size());
   mpStatus = new QLabel(QString::fromStdString(EnvelopeProgressText(0, uN)), this);
   mpStatus->setObjectName("status");
+  // "Frames %8u/%8u" pads its numbers for a fixed-width font: they then stay in place.
+  mpStatus->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   mpProgress = new QProgressBar(this);
   mpProgress->setObjectName("progress");
   mpProgress->setRange(0, 100);
@@ -70,6 +73,7 @@ CEnvelopeProgressWindow::CEnvelopeProgressWindow(QWidget* pParent, std::span<con
   pLayout->addWidget(mpStatus);
   pLayout->addWidget(mpProgress);
   pLayout->addWidget(mpCancel, 0, Qt::AlignHCenter);
+  setMinimumWidth(360);
 }
 
 CEnvelopeProgressWindow::~CEnvelopeProgressWindow() {
