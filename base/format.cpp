@@ -239,6 +239,21 @@ std::string FormatV(const char* pszFormat, va_list args) {
   return strOut;
 }
 
+std::string FormatFinite(const char* pszConversion, double dValue) {
+  if (std::isfinite(dValue)) return Format(pszConversion, dValue);
+  const char* p = std::strchr(pszConversion, '%');
+  int iWidth = 0;
+  bool bLeft = false;
+  if (p) {
+    ++p;
+    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') bLeft |= (*p++ == '-');
+    while (*p >= '0' && *p <= '9') iWidth = iWidth * 10 + (*p++ - '0');
+  }
+  std::string strOut = "-";
+  if (iWidth > 1) strOut.insert(bLeft ? strOut.end() : strOut.begin(), static_cast<size_t>(iWidth - 1), ' ');
+  return strOut;
+}
+
 std::string Format(const char* pszFormat, ...) {
   va_list args;
   va_start(args, pszFormat);

@@ -22,6 +22,11 @@ std::string FormatV(const char* pszFormat, va_list args);
 // Writes the formatted text to an open file; returns false on a write error.
 bool FormatToFile(std::FILE* pFile, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
+// One conversion of a double ("%10.0f", "%6.2f", ...) when the value is a finite number;
+// otherwise "-", right-aligned in the conversion's width, so that a table column of
+// reservations or utilisations never shows "nan" or "inf".
+std::string FormatFinite(const char* pszConversion, double dValue);
+
 // One fixed-decimal conversion with halves away from zero, as Format("%.*f", precision, value).
 std::string FormatFixed(double dValue, int iPrecision);
 

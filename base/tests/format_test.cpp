@@ -46,6 +46,14 @@ TEST(Format, NonFiniteAndOtherConversionsMatchPrintf) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
 #pragma GCC diagnostic ignored "-Wformat-extra-args"
+TEST(Format, FiniteOrDash) {
+  const double inf = 1.0 / 0.0;
+  EXPECT_EQ(FormatFinite("%10.0f", 12.5), "        13");
+  EXPECT_EQ(FormatFinite("%10.0f", inf), "         -");
+  EXPECT_EQ(FormatFinite("%-6.2f", -inf), "-     ");
+  EXPECT_EQ(FormatFinite("%f", 0.0 / 0.0), "-");
+}
+
 TEST(Format, Int64Conversions) {
   EXPECT_EQ(Format("%I64d %I64u", static_cast<int64_t>(-9000000000LL), static_cast<uint64_t>(18000000000000000000ULL)),
             "-9000000000 18000000000000000000");
