@@ -17,5 +17,13 @@ void AddTraceToolCommands(CLI::App& app, SRun& run);
 void AddNetworkCommands(CLI::App& app, SRun& run);
 // "envelope points", "envelope show" and "trace empirical" (after AddTraceCommands).
 void AddEnvelopeCommands(CLI::App& app, SRun& run);
+// "equations intserv" and "equations diffserv".
+void AddEquationsCommands(CLI::App& app, SRun& run);
+// "sigma" (on a .vpd file) and "sigma-trace" (on a trace).
+void AddSigmaCommands(CLI::App& app, SRun& run);
+// "ple", "segments", "envfun" and "backup" (on a .vpd file).
+void AddPiecewiseCommands(CLI::App& app, SRun& run);
+// "reserve", "reserve-trace", "reserve-file", "shaper" and "shaper-file".
+void AddReserveCommands(CLI::App& app, SRun& run);
 
 }  // namespace tarve::cli

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
   AddTraceToolCommands(app, run);
   AddEnvelopeCommands(app, run);
   AddNetworkCommands(app, run);
+  AddEquationsCommands(app, run);
+  AddSigmaCommands(app, run);
+  AddPiecewiseCommands(app, run);
+  AddReserveCommands(app, run);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
   try {
     app.parse(argc, argv);

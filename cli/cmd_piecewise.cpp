@@ -1,0 +1,175 @@
+// tarve-cli ple / segments / envfun / backup: "Piecewise Linear Envelope", "Reduce Segments ",
+// "Generate Envelope Function" and "Backup reservation" on the envelope points of a .vpd file.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/format.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/network_options.h"
+#include "envelope/backup_reservation.h"
+#include "envelope/envelope_commands.h"
+#include "envelope/envelope_function.h"
+#include "envelope/envelope_points.h"
+#include "envelope/piecewise_dlg.h"
+
+namespace tarve::cli {
+
+namespace {
+
+const CLI::Validator FINITE_VALUE(
+    [](std::string& strValue) -> std::string {
+      double dValue = 0.0;
+      if (!CLI::detail::lexical_cast(strValue, dValue) || !std::isfinite(dValue))
+        return "must be a finite number, not " + strValue;
+      return {};
+    },
+    "NUMBER");
+
+constexpr const char* BASE_HELP = "BASE being the .vpd path up to and including its last dot";
+
+// Reads the .vpd file; false (the reason on stderr) when it is refused.
+bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoints& ep) {
+  const EVpdRead eRead = ReadEnvelopePointsFile(strFile, ep);
+  if (eRead == EVpdRead::Ok) return true;
+  prompts.MessageBox(VpdReadMessage(eRead), EIcon::Error);
+  return false;
+}
+
+struct SPleOptions {
+  std::string strFile;
+  bool bLine = false;
+};
+
+struct SSegmentsOptions {
+  std::string strFile;
+  uint32_t uSegments = 0;
+};
+
+struct SEnvFunOptions {
+  std::string strFile;
+  std::optional<double> t0, t1, inc;
+};
+
+struct SBackupOptions {
+  std::string strFile;
+  double dD0 = 0.0, dD1 = 0.0, dInc = 0.0, dReduction = 0.5, dPhi = 0.0;
+  SNetworkOptions network;
+};
+
+}  // namespace
+
+void AddPiecewiseCommands(CLI::App& app, SRun& run) {
+  auto pPle = std::make_shared<SPleOptions>();
+  CLI::App* pPleCommand = app.add_subcommand(
+      "ple", std::string("\"Piecewise Linear Envelope\": the segments (rho, sigma) of the envelope points of a .vpd "
+                         "file, written to BASE + \"PLE\", ") + BASE_HELP);
+  pPleCommand->add_option("FILE", pPle->strFile, "Envelope points file (.vpd)")->required();
+  pPleCommand->add_flag("--line", pPle->bLine,
+                        "\"Write data in one line\" is on (it changes only the confirmation, not the file)");
+  pPleCommand->callback([&run, pPle] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    if (!ReadPoints(prompts, pPle->strFile, ep)) {
+      run.iStatus = 1;
+      return;
+    }
+    run.iStatus =
+        WritePiecewiseLinearEnvelope(prompts, ep, EnvelopePointsBaseName(pPle->strFile), pPle->bLine) ? 0 : 1;
+  });
+
+  auto pSegments = std::make_shared<SSegmentsOptions>();
+  CLI::App* pSegCommand = app.add_subcommand(
+      "segments", std::string("\"Reduce Segments \": reduce the piecewise linear envelope of a .vpd file to --m "
+                              "segments (\"Reduce Segments...\"), print the reduced list and write it to BASE + "
+                              "\"PLR\" (\"Write Segments...\"), ") + BASE_HELP);
+  pSegCommand->add_option("FILE", pSegments->strFile, "Envelope points file (.vpd)")->required();
+  pSegCommand->add_option("--m", pSegments->uSegments, "\"Segments :\", from 2 to the number of points minus 1")
+      ->required()
+      ->check(CLI::PositiveNumber);
+  pSegCommand->callback([&run, pSegments] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    if (!ReadPoints(prompts, pSegments->strFile, ep)) {
+      run.iStatus = 1;
+      return;
+    }
+    CReduceSegmentsDlg dlg(ep, EnvelopePointsBaseName(pSegments->strFile));
+    dlg.muSegments = pSegments->uSegments;
+    if (!dlg.OnReduceSegments(prompts)) {
+      // The window stays silent when the points cannot give so many segments; here the
+      // failure needs its reason.
+      if (!prompts.HadError() && prompts.Messages().empty())
+        prompts.MessageBox(Format("The envelope points have %u points: they can be reduced to at most %u segments",
+                                  ep.muNumPoints, ep.muNumPoints > 0 ? ep.muNumPoints - 1 : 0),
+                           EIcon::Error);
+      run.iStatus = 1;
+      return;
+    }
+    std::fflush(stdout);
+    std::printf(" i    rho(b/s)      sigma(b/s)\n");
+    for (const auto& row : dlg.ReducedRows())
+      std::printf("%s  %s  %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str());
+    std::fflush(stdout);
+    run.iStatus = dlg.OnWriteSegments(prompts) ? 0 : 1;
+  });
+
+  auto pEnvFun = std::make_shared<SEnvFunOptions>();
+  CLI::App* pEnvCommand = app.add_subcommand(
+      "envfun", std::string("\"Generate Envelope Function\": the piecewise linear envelope of a .vpd file at t0, "
+                            "t0 + Inc t, ... <= t1, written to BASE + \"eft\", ") + BASE_HELP);
+  pEnvCommand->add_option("FILE", pEnvFun->strFile, "Envelope points file (.vpd)")->required();
+  pEnvCommand->add_option("--t0", pEnvFun->t0, "\"t0(s) :\" (default 0)")->check(FINITE_VALUE);
+  pEnvCommand->add_option("--t1", pEnvFun->t1, "\"t1(s) :\" (default: the window length of the last point)")
+      ->check(FINITE_VALUE);
+  pEnvCommand->add_option("--inc", pEnvFun->inc, "\"Inc t (s):\" (default: t1 / 100 of the default t1)")
+      ->check(FINITE_VALUE);
+  pEnvCommand->callback([&run, pEnvFun] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    if (!ReadPoints(prompts, pEnvFun->strFile, ep)) {
+      run.iStatus = 1;
+      return;
+    }
+    CEnvelopeFunctionDlg dlg(ep, EnvelopePointsBaseName(pEnvFun->strFile));
+    if (pEnvFun->t0) dlg.mdT0 = *pEnvFun->t0;
+    if (pEnvFun->t1) dlg.mdT1 = *pEnvFun->t1;
+    if (pEnvFun->inc) dlg.mdIncT = *pEnvFun->inc;
+    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+  });
+
+  auto pBackup = std::make_shared<SBackupOptions>();
+  CLI::App* pBackupCommand = app.add_subcommand(
+      "backup", std::string("\"Backup reservation\": primary and backup reservations (Parekh-Gallager, EP method "
+                            "with the burst-free fallback) for d = d0, d0 + Inc d, ... <= d1, written to BASE + "
+                            "\"rfb\", ") + BASE_HELP);
+  pBackupCommand->add_option("FILE", pBackup->strFile, "Envelope points file (.vpd)")->required();
+  pBackupCommand->add_option("--d0", pBackup->dD0, "\"d0 :\" (s)")->check(FINITE_VALUE);
+  pBackupCommand->add_option("--d1", pBackup->dD1, "\"d1 :\" (s)")->check(FINITE_VALUE);
+  pBackupCommand->add_option("--inc", pBackup->dInc, "\"Inc d :\" (s)")->check(FINITE_VALUE);
+  pBackupCommand->add_option("--reduction", pBackup->dReduction, "\"Reduction (d'=R*d)\" (default 0.5)")
+      ->check(FINITE_VALUE);
+  pBackupCommand->add_option("--phi", pBackup->dPhi, "\"Phi\", the share of R' counted (default 0)")
+      ->check(FINITE_VALUE);
+  AddNetworkOptions(pBackupCommand, pBackup->network);
+  pBackupCommand->callback([&run, pBackup] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    if (!ReadPoints(prompts, pBackup->strFile, ep)) {
+      run.iStatus = 1;
+      return;
+    }
+    CBackupReservationDlg dlg(ep, EnvelopePointsBaseName(pBackup->strFile), NetworkParameters(pBackup->network));
+    dlg.mdD0 = pBackup->dD0;
+    dlg.mdD1 = pBackup->dD1;
+    dlg.mdIncD = pBackup->dInc;
+    dlg.mdReduction = pBackup->dReduction;
+    dlg.mdPhi = pBackup->dPhi;
+    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+  });
+}
+
+}  // namespace tarve::cli

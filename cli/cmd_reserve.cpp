@@ -1,0 +1,185 @@
+// tarve-cli reserve / reserve-trace / reserve-file / shaper / shaper-file: the "Optimal
+// reservation...", "IntServ Reservation utilities..." and "Optimal Shaper..." windows in batch.
+#include <memory>
+#include <string>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/network_options.h"
+#include "envelope/envelope_commands.h"
+#include "envelope/reservation_dlg.h"
+
+namespace tarve::cli {
+
+namespace {
+
+struct SReserveOptions {
+  std::string strFile;
+  SNetworkOptions network;
+  double dD = 0.0;
+  std::string strMethod = "ep";
+  bool bPg = false;
+};
+
+struct SReserveTraceOptions {
+  STraceOptions trace;
+  SNetworkOptions network;
+  double dD = 0.0;
+  bool bPg = false;
+};
+
+struct SFileOptions {
+  std::string strFile;
+  SNetworkOptions network;
+  double dD0 = 0.0, dD1 = 0.0, dIncD = 0.0;
+  bool bPg = false;
+  bool bLine = false;
+};
+
+// Reads the .vpd as "Read Envelope Points..." does (logging its lines); false, with the
+// message on stderr, when it is refused.
+bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoints& ep, std::string& strBase) {
+  prompts.QueueFile(strFile);
+  return ReadEnvelopePoints(prompts, ep, strBase);
+}
+
+void AddVpd(CLI::App* pCommand, std::string& strFile) {
+  pCommand->add_option("FILE", strFile, "Envelope points file (.vpd)")->required();
+}
+
+void AddSweep(CLI::App* pCommand, SFileOptions& options) {
+  pCommand->add_option("--d0", options.dD0, "First delay of the table (s), \"d0 :\"")->required();
+  pCommand->add_option("--d1", options.dD1, "Last delay of the table (s), \"d1 :\"")->required();
+  pCommand->add_option("--inc", options.dIncD,
+                       "Step between delays (s), \"Inc d :\"; negative when d1 < d0 (--inc -0.25)")
+      ->required();
+  pCommand->add_flag("--line", options.bLine, "Write the table in line format (\"Line format generation\")");
+}
+
+}  // namespace
+
+void AddReserveCommands(CLI::App& app, SRun& run) {
+  auto pReserve = std::make_shared<SReserveOptions>();
+  CLI::App* pCommand = app.add_subcommand(
+      "reserve", "The optimal bandwidth reservation for a delay on envelope points, as \"Optimal reservation...\" "
+                 "does: \"EP Method\" (--method ep) or \"Iterative\", the interpolation method (--method interp)");
+  AddVpd(pCommand, pReserve->strFile);
+  pCommand->add_option("--delay", pReserve->dD, "The delay D (s), \"D(s) :\"")->required();
+  pCommand->add_option("--method", pReserve->strMethod, "ep (EP method, the default) or interp (interpolation)")
+      ->check(CLI::IsMember({"ep", "interp"}));
+  pCommand->add_flag("--pg", pReserve->bPg, "Use the Parekh and Gallager equation (default: IETF)");
+  AddNetworkOptions(pCommand, pReserve->network);
+  pCommand->callback([&run, pReserve] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    std::string strBase;
+    if (!ReadPoints(prompts, pReserve->strFile, ep, strBase)) {
+      run.iStatus = 1;
+      return;
+    }
+    const CNetworkParamsDlg network = NetworkParameters(pReserve->network);
+    COptimalReservationDlg dlg(ep, strBase, network);
+    dlg.mdD = pReserve->dD;
+    dlg.mbPg = pReserve->bPg;
+    const bool bDone = pReserve->strMethod == "interp" ? dlg.OnIterative(prompts) : dlg.OnEPMethod(prompts);
+    run.iStatus = bDone ? 0 : 1;
+  });
+
+  auto pTrace = std::make_shared<SReserveTraceOptions>();
+  CLI::App* pOnTrace = app.add_subcommand(
+      "reserve-trace", "The optimal bandwidth reservation for a delay on the trace itself, as \"Find -->\" of "
+                       "\"IntServ Reservation utilities...\" does (the iterative method)");
+  AddTraceOptions(pOnTrace, pTrace->trace);
+  pOnTrace->add_option("--delay", pTrace->dD, "The delay D (s), \"D (s) :\"")->required();
+  pOnTrace->add_flag("--pg", pTrace->bPg,
+                     "Use the Parekh and Gallager equation, as the window always does (without it: IETF)");
+  AddNetworkOptions(pOnTrace, pTrace->network);
+  pOnTrace->callback([&run, pTrace] {
+    CCliPrompts prompts;
+    TracePtr pLoaded = LoadTrace(pTrace->trace, prompts);
+    if (!pLoaded) {
+      run.iStatus = 1;
+      return;
+    }
+    const CNetworkParamsDlg network = NetworkParameters(pTrace->network);
+    CIntServOptimalDlg dlg(pLoaded, network);
+    dlg.mdD = pTrace->dD;
+    dlg.mbPg = pTrace->bPg;
+    if (!(dlg.mdD > 0.0)) {
+      // The window does nothing for such a delay; a script is told why.
+      prompts.MessageBox("Please, introduce a delay", EIcon::Warning);
+      run.iStatus = 1;
+      return;
+    }
+    run.iStatus = dlg.OnFind(prompts) ? 0 : 1;
+  });
+
+  auto pFile = std::make_shared<SFileOptions>();
+  CLI::App* pTable = app.add_subcommand(
+      "reserve-file", "The optimal reservation over a range of delays written to BASE + \"rfd\" (BASE: the .vpd path "
+                      "without its extension), as \"Generate file\" of \"Optimal reservation...\" does");
+  AddVpd(pTable, pFile->strFile);
+  AddSweep(pTable, *pFile);
+  pTable->add_flag("--pg", pFile->bPg, "Use the Parekh and Gallager equation (default: IETF)");
+  AddNetworkOptions(pTable, pFile->network);
+  pTable->callback([&run, pFile] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    std::string strBase;
+    if (!ReadPoints(prompts, pFile->strFile, ep, strBase)) {
+      run.iStatus = 1;
+      return;
+    }
+    const CNetworkParamsDlg network = NetworkParameters(pFile->network);
+    COptimalReservationDlg dlg(ep, strBase, network);
+    dlg.mbPg = pFile->bPg;
+    dlg.mdD0 = pFile->dD0, dlg.mdD1 = pFile->dD1, dlg.mdIncD = pFile->dIncD;
+    dlg.mbLineFormat = pFile->bLine;
+    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+  });
+
+  auto pShaper = std::make_shared<SReserveOptions>();
+  CLI::App* pShaperCommand = app.add_subcommand(
+      "shaper", "The optimal shaper reservation for a delay (network bucket 0), as \"Optimal Shaper\" of "
+                "\"Optimal Shaper...\" does");
+  AddVpd(pShaperCommand, pShaper->strFile);
+  pShaperCommand->add_option("--delay", pShaper->dD, "The delay D (s), \"D(s) :\"")->required();
+  AddNetworkOptions(pShaperCommand, pShaper->network);
+  pShaperCommand->callback([&run, pShaper] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    std::string strBase;
+    if (!ReadPoints(prompts, pShaper->strFile, ep, strBase)) {
+      run.iStatus = 1;
+      return;
+    }
+    const CNetworkParamsDlg network = NetworkParameters(pShaper->network);
+    COptimalShaperDlg dlg(ep, strBase, network);
+    dlg.mdD = pShaper->dD;
+    run.iStatus = dlg.OnOptimalShaper(prompts) ? 0 : 1;
+  });
+
+  auto pShaperFile = std::make_shared<SFileOptions>();
+  CLI::App* pShaperTable = app.add_subcommand(
+      "shaper-file", "The optimal shaper reservation over a range of delays written to BASE + \"sfd\", as "
+                     "\"Generate file\" of \"Optimal Shaper...\" does");
+  AddVpd(pShaperTable, pShaperFile->strFile);
+  AddSweep(pShaperTable, *pShaperFile);
+  AddNetworkOptions(pShaperTable, pShaperFile->network);
+  pShaperTable->callback([&run, pShaperFile] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    std::string strBase;
+    if (!ReadPoints(prompts, pShaperFile->strFile, ep, strBase)) {
+      run.iStatus = 1;
+      return;
+    }
+    const CNetworkParamsDlg network = NetworkParameters(pShaperFile->network);
+    COptimalShaperDlg dlg(ep, strBase, network);
+    dlg.mdD0 = pShaperFile->dD0, dlg.mdD1 = pShaperFile->dD1, dlg.mdIncD = pShaperFile->dIncD;
+    dlg.mbLineFormat = pShaperFile->bLine;
+    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+  });
+}
+
+}  // namespace tarve::cli

@@ -1,0 +1,130 @@
+// tarve-cli sigma / sigma-trace: the buttons of "Sigma'(rho) utilities" on a .vpd file and
+// of "Sigma(rho) utilities" on a trace, in batch.
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "envelope/envelope_commands.h"
+#include "envelope/envelope_points.h"
+#include "envelope/sigma_prime_dlg.h"
+#include "envelope/sigma_trace_dlg.h"
+
+namespace tarve::cli {
+
+namespace {
+
+// Rates and buckets must be finite numbers: "inf" or "nan" would make no table and no file name.
+const CLI::Validator FINITE_NUMBER(
+    [](std::string& strValue) -> std::string {
+      char* pszEnd = nullptr;
+      const double dValue = std::strtod(strValue.c_str(), &pszEnd);
+      if (pszEnd == strValue.c_str() || *pszEnd != '\0' || !std::isfinite(dValue))
+        return "not a finite number: " + strValue;
+      return {};
+    },
+    "NUMBER");
+
+struct SSigmaOptions {
+  std::string strFile;
+  double dRho = 0.0, dSigma = 0.0, dRho0 = 0.0, dRho1 = 0.0, dInc = 0.0;
+  bool bFile = false, bLine = false;
+};
+
+struct SSigmaTraceOptions {
+  STraceOptions trace;
+  double dRho = 0.0, dSigma = 0.0, dBufferRho = 0.0;
+  bool bLine = false;
+};
+
+}  // namespace
+
+void AddSigmaCommands(CLI::App& app, SRun& run) {
+  auto pSigma = std::make_shared<SSigmaOptions>();
+  CLI::App* pCommand = app.add_subcommand(
+      "sigma", "The buttons of \"Sigma'(rho) utilities\" on the envelope points of a .vpd file: sigma'(rho) "
+               "(--rho), rho(sigma) (--sigma) or the table of sigma'(rho) over a range of rates (--file, written "
+               "to BASE + \"bfr\", BASE being the .vpd path up to and including its last dot)");
+  pCommand->add_option("FILE", pSigma->strFile, "Envelope points file (.vpd)")->required();
+  CLI::Option_group* pAction = pCommand->add_option_group("action", "One of --rho, --sigma and --file");
+  pAction->add_option("--rho", pSigma->dRho, "\"Get sigma -->\": the bucket (bits, rounded up) for this rate (b/s)")
+      ->check(FINITE_NUMBER);
+  pAction->add_option("--sigma", pSigma->dSigma, "\"<- Get Rho\": the rate (b/s, rounded up) for this bucket (bits)")
+      ->check(FINITE_NUMBER);
+  CLI::Option* pFile =
+      pAction->add_flag("--file", pSigma->bFile, "\"Generate...\": the table for --rho0, --rho0 + --inc, ... <= --rho1");
+  pAction->require_option(1);
+  pCommand->add_option("--rho0", pSigma->dRho0, "\"Rho0 :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
+  pCommand->add_option("--rho1", pSigma->dRho1, "\"Rho1 :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
+  pCommand->add_option("--inc", pSigma->dInc, "\"Inc Rho :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
+  pCommand->add_flag("--line", pSigma->bLine, "\"Line format generation\"")->needs(pFile);
+  pCommand->callback([&run, pSigma, pCommand] {
+    CCliPrompts prompts;
+    CEnvelopePoints ep;
+    const EVpdRead eRead = ReadEnvelopePointsFile(pSigma->strFile, ep);
+    if (eRead != EVpdRead::Ok) {
+      prompts.MessageBox(VpdReadMessage(eRead), EIcon::Error);
+      run.iStatus = 1;
+      return;
+    }
+    CSigmaPrimeDlg dlg(ep, EnvelopePointsBaseName(pSigma->strFile));
+    run.iStatus = 0;
+    if (pCommand->count("--rho")) {
+      dlg.mdRho = pSigma->dRho;
+      dlg.OnGetSigma();
+    } else if (pCommand->count("--sigma")) {
+      dlg.mdSigma = pSigma->dSigma;
+      dlg.OnGetRho();
+    } else {
+      dlg.mdRho0 = pSigma->dRho0;
+      dlg.mdRho1 = pSigma->dRho1;
+      dlg.mdIncRho = pSigma->dInc;
+      dlg.mbLineFormat = pSigma->bLine;
+      run.iStatus = dlg.OnGenerate(prompts) ? 0 : 1;
+    }
+  });
+
+  auto pTrace = std::make_shared<SSigmaTraceOptions>();
+  CLI::App* pTraceCommand = app.add_subcommand(
+      "sigma-trace", "The buttons of \"Sigma(rho) utilities\" on a trace: the largest backlog at a drain rate "
+                     "(--rho), the rate for a backlog (--sigma) or the backlog after each sample at a rate "
+                     "(--buffer-file, written to the trace's base name + the rate + \".buf\")");
+  AddTraceOptions(pTraceCommand, pTrace->trace);
+  CLI::Option_group* pTraceAction =
+      pTraceCommand->add_option_group("action", "One of --rho, --sigma and --buffer-file");
+  pTraceAction->add_option("--rho", pTrace->dRho, "\"Get sigma -->\": the largest backlog (bits) at this rate (b/s)")
+      ->check(FINITE_NUMBER);
+  pTraceAction
+      ->add_option("--sigma", pTrace->dSigma, "\"Get Rho -->\": the rate (b/s, rounded up) for this backlog (bits)")
+      ->check(FINITE_NUMBER);
+  CLI::Option* pBuffer =
+      pTraceAction->add_option("--buffer-file", pTrace->dBufferRho, "\"Generate\": the buffer time file at this rate (b/s)")
+          ->check(FINITE_NUMBER);
+  pTraceAction->require_option(1);
+  pTraceCommand->add_flag("--line", pTrace->bLine, "\"In a line\": all values on one line")->needs(pBuffer);
+  pTraceCommand->callback([&run, pTrace, pTraceCommand] {
+    CCliPrompts prompts;
+    TracePtr pLoaded = LoadTrace(pTrace->trace, prompts);
+    if (!pLoaded) {
+      run.iStatus = 1;
+      return;
+    }
+    CSigmaRhoDlg dlg(pLoaded);
+    run.iStatus = 0;
+    if (pTraceCommand->count("--rho")) {
+      dlg.mdSigmaRho = pTrace->dRho;
+      dlg.OnGetSigma();
+    } else if (pTraceCommand->count("--sigma")) {
+      dlg.mdRhoSigma = pTrace->dSigma;
+      dlg.OnGetRho(prompts);
+    } else {
+      dlg.mdFileRho = pTrace->dBufferRho;
+      dlg.mbInALine = pTrace->bLine;
+      run.iStatus = dlg.OnGenerate(prompts) ? 0 : 1;
+    }
+  });
+}
+
+}  // namespace tarve::cli

@@ -1,0 +1,52 @@
+#include "cli/network_options.h"
+
+#include "base/settings.h"
+#include "cli/cli_support.h"
+
+#include <cmath>
+
+namespace tarve::cli {
+namespace {
+
+// A parameter on the command line must be a finite number: no total is built from an
+// infinity or a NaN.
+const CLI::Validator FINITE(
+    [](std::string& strText) -> std::string {
+      double dValue = 0.0;
+      if (!CLI::detail::lexical_cast(strText, dValue) || !std::isfinite(dValue))
+        return "must be a finite number, not " + strText;
+      return std::string();
+    },
+    "FINITE");
+
+}  // namespace
+
+void AddNetworkOptions(CLI::App* pCommand, SNetworkOptions& options) {
+  pCommand->add_option("--settings", options.strSettings,
+                       "Settings file to read the network parameters from (default: TARVE.ini beside the "
+                       "executable)");
+  pCommand->add_option("--ctot", options.ctot, "Ctot, the rate-dependent error term of the path (bits)")->check(FINITE);
+  pCommand->add_option("--dtot", options.dtot, "Dtot, the rate-independent error term of the path (s)")->check(FINITE);
+  pCommand->add_option("--etot", options.etot, "Etot, the total latency of the path for EF (s)")->check(FINITE);
+  pCommand->add_option("--m", options.m, "M, the maximum packet size (bits)")->check(FINITE);
+  pCommand->add_option("--hops", options.hops, "Hops, the number of nodes of the path");
+}
+
+CNetworkParamsDlg NetworkParameters(const SNetworkOptions& options) {
+  std::string strPath =
+      options.strSettings.empty() ? SettingsPathForExecutable(ExecutablePath()) : options.strSettings;
+  CNetworkParamsDlg params;
+  // As at start-up, without the table in the log.
+  params.LoadNetworkSettings(CSettings(strPath));
+  params.MembersToFields();
+  params.FieldsToMembers();
+  if (options.ctot) params.mdCtot = *options.ctot;
+  if (options.dtot) params.mdDtot = *options.dtot;
+  if (options.etot) params.mdEtot = *options.etot;
+  if (options.m) params.mdM = *options.m;
+  if (options.hops) params.muHops = *options.hops;
+  params.MembersToFields();
+  return params;
+}
+
+}  // namespace tarve::cli

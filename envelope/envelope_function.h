@@ -1,0 +1,42 @@
+// "Generate Envelope Function": the piecewise linear envelope of the envelope points sampled
+// on a regular grid of times, written as a two-column table ("eft").
+#pragma once
+
+#include <string>
+
+#include "base/prompts.h"
+#include "envelope/envelope_points.h"
+
+namespace tarve {
+
+// True when the sweep x = x0, x0 + inc, ... while x <= x1 ends: all three finite, and, when
+// x0 <= x1, an increment that is positive and large enough to move both ends of the range
+// (an increment lost in the rounding of x would leave x where it is).
+bool SweepEnds(double pdX0, double pdX1, double pdInc);
+
+constexpr const char* ENVELOPE_FUNCTION_RANGE_MESSAGE = "Please, introduce the range values and increment for T";
+// Shown when Inc t never leads from t0 to t1.
+constexpr const char* ENVELOPE_FUNCTION_INC_MESSAGE =
+    "Inc t must be a positive increment that leads from t0 to t1";
+
+class CEnvelopeFunctionDlg {
+ public:
+  // t0 = 0, t1 = the window length of the last point (the trace's duration), Inc t = t1 / 100.
+  CEnvelopeFunctionDlg(const CEnvelopePoints& ep, std::string strBaseName);
+
+  double mdT0 = 0.0;    // "t0(s) :"
+  double mdT1 = 0.0;    // "t1(s) :"
+  double mdIncT = 0.0;  // "Inc t (s):"
+
+  // "Generate file...": the table to base name + "eft". True when written.
+  bool OnGenerateFile(CPrompts& prompts) const;
+  // The text of the table for the current fields.
+  std::string TableText() const;
+  std::string FilePath() const { return mstrBaseName + "eft"; }
+
+ private:
+  CEnvelopePoints mEnvelopePoints;
+  std::string mstrBaseName;
+};
+
+}  // namespace tarve

@@ -1,0 +1,102 @@
+// The logic of the reservation windows, without a toolkit:
+//  - "IntServ Optimal Reservation" (CIntServOptimalDlg): the iterative method on the loaded trace;
+//  - "Optimal Reservation utilities" (COptimalReservationDlg): interpolation and EP methods on
+//    the envelope points, and the table of the optimal reservation over a range of delays
+//    (base name + "rfd");
+//  - "Optimal Shaper Reservation" (COptimalShaperDlg): the shaper with a network bucket of 0,
+//    and its table (base name + "sfd").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/prompts.h"
+#include "envelope/envelope_points.h"
+#include "equations/network_params.h"
+#include "traffic/trace.h"
+
+namespace tarve {
+
+// The delays of a table: from d0 in steps of inc (each step adds inc to the previous value),
+// while d <= d1 when d1 > d0, otherwise while d >= d1 + inc. False, with no delays, when the
+// increment does not lead from d0 towards d1 (or is too small to change the delay), so the
+// sweep would never end.
+bool SweepDelays(double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays);
+
+constexpr const char* NO_SOLUTION_MESSAGE = "There is no solution\nThe reservation is greater than the peak rate";
+constexpr const char* NO_SOLUTION_LOG = "  NO SOLUTION: The reservation is greater than the peak rate";
+constexpr const char* SWEEP_MESSAGE = "Please, introduce an increment that leads from d0 to d1";
+
+class CIntServOptimalDlg {
+ public:
+  // The window keeps the trace it was opened on (a later load does not free its samples) and
+  // reads the network parameters at each "Find -->".
+  CIntServOptimalDlg(TracePtr pTrace, const CNetworkParamsDlg& network);
+
+  double mdD = 0.0;       // "D (s) :"
+  bool mbPg = true;       // the window always uses the Parekh-Gallager form; tarve-cli may not
+  double mdSigma = 0.0;   // "sigma (bits) :"
+  double mdR = 0.0;       // "R = rho = (b/s):"; -1 after a search without solution
+  uint32_t muIterations = 0;  // "I :"
+
+  // "Find -->": the iterative method on the trace (Parekh-Gallager form unless mbPg is cleared). False when nothing was computed or
+  // there is no solution.
+  bool OnFind(CPrompts& prompts);
+
+ private:
+  TracePtr mpTrace;
+  const CNetworkParamsDlg& mNetwork;
+};
+
+class COptimalReservationDlg {
+ public:
+  COptimalReservationDlg(const CEnvelopePoints& ep, std::string strBaseName, const CNetworkParamsDlg& network);
+
+  CEnvelopePoints mEnvelopePoints;
+  std::string mstrBaseName;
+  double mdD = 0.0;             // "D(s) :"
+  bool mbPg = false;            // "Use Parekh and Gallaguer Equation"
+  double mdR = 0.0;             // "R = rho(b/s):"; -1 after a search without solution
+  double mdSigma = 0.0;         // "sigma(bits):"
+  uint32_t muIterations = 0;    // "Iterations:"
+  double mdD0 = 0.0, mdD1 = 0.0, mdIncD = 0.0;  // "d0 :", "d1 :", "Inc d :"
+  bool mbLineFormat = false;    // "Line format generation"
+
+  bool OnIterative(CPrompts& prompts);  // the interpolation method
+  bool OnEPMethod(CPrompts& prompts);
+  bool OnGenerateFile(CPrompts& prompts);  // base name + "rfd", with OptimalReservation
+
+  std::string FilePath() const { return mstrBaseName + "rfd"; }
+
+ private:
+  bool Search(CPrompts& prompts, bool bEP);
+  const CNetworkParamsDlg& mNetwork;
+};
+
+class COptimalShaperDlg {
+ public:
+  COptimalShaperDlg(const CEnvelopePoints& ep, std::string strBaseName, const CNetworkParamsDlg& network);
+
+  CEnvelopePoints mEnvelopePoints;
+  std::string mstrBaseName;
+  double mdD = 0.0;             // "D(s) :"
+  double mdSigmaN = 0.0;        // "SigmaN(bits):", read-only, always 0
+  double mdShaperRho = 0.0;     // SHAPER "rho(b/s):"; -1 after a search without solution
+  double mdShaperSigma = 0.0;   // SHAPER "sigma(bits):"
+  double mdNetworkRho = 0.0;    // NETWORK rate, always the shaper's
+  double mdNetworkSigma = 0.0;  // NETWORK bucket, always 0
+  uint32_t muIterations = 0;    // "Iterations:"
+  double mdD0 = 0.0, mdD1 = 0.0, mdIncD = 0.0;
+  bool mbLineFormat = false;
+
+  bool OnOptimalShaper(CPrompts& prompts);
+  bool OnGenerateFile(CPrompts& prompts);  // base name + "sfd", with OptimalShaper
+
+  std::string FilePath() const { return mstrBaseName + "sfd"; }
+
+ private:
+  const CNetworkParamsDlg& mNetwork;
+};
+
+}  // namespace tarve

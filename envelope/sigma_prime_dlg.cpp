@@ -1,0 +1,96 @@
+#include "envelope/sigma_prime_dlg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "envelope/sigma_rho.h"
+
+namespace tarve {
+
+namespace {
+
+// The rates of the table: Rho0, then each one the previous plus Inc Rho, while not above Rho1.
+// The sequence also ends where adding the increment no longer changes the rate.
+template <typename Fn>
+void ForEachRate(double dRho0, double dRho1, double dInc, Fn&& fn) {
+  for (double dRho = dRho0; dRho <= dRho1;) {
+    fn(dRho);
+    const double dNext = dRho + dInc;
+    if (!(dNext > dRho)) break;
+    dRho = dNext;
+  }
+}
+
+}  // namespace
+
+CSigmaPrimeDlg::CSigmaPrimeDlg(const CEnvelopePoints& ep, std::string strBaseName)
+    : mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)) {}
+
+void CSigmaPrimeDlg::OnGetSigma() {
+  // A negative rate has no point of the hull to stop at: the window takes it as 0 and shows so.
+  if (!(mdRho >= 0.0)) mdRho = 0.0;
+  mdSigma = std::ceil(SigmaFromEnvelopePoints(mEnvelopePoints, mdRho));
+  LogLine("  Function sigma'(rho) " + FormatFinite("%10.0f", mdSigma) + " = sigma(" + FormatFinite("%10.0f", mdRho) +
+          ")");
+}
+
+void CSigmaPrimeDlg::OnGetRho() {
+  mdRho = RhoFromEnvelopePoints(mEnvelopePoints, mdSigma);
+  LogLine("  Function rho(sigma) " + FormatFinite("%10.0f", mdRho) + " = rho(" + FormatFinite("%10.0f", mdSigma) +
+          ")");
+}
+
+bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {
+  // Besides a missing range or increment, a range that is not finite, or an increment too
+  // small to move the largest rate of the range, would give a table without end.
+  const double dLargest = std::fabs(mdRho0) > std::fabs(mdRho1) ? std::fabs(mdRho0) : std::fabs(mdRho1);
+  if (!(mdRho1 > 0.0) || !(mdIncRho > 0.0) || !std::isfinite(mdRho0) || !std::isfinite(mdRho1) ||
+      !std::isfinite(mdIncRho) || dLargest + mdIncRho == dLargest) {
+    prompts.MessageBox(SIGMA_RANGE_MESSAGE, EIcon::Warning);
+    return false;
+  }
+  LogMessage("Buffer File generation %s", mbLineFormat ? "in line format" : "in column format");
+  LogMessage("  R0 = %10.0f  R1 = %10.0f  IncR = %10.0f ", mdRho0, mdRho1, mdIncRho);
+  const std::string strPath = TablePath();
+  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
+  bool bWritten = pFile != nullptr;
+  if (pFile) {
+    const CEnvelopePoints& ep = mEnvelopePoints;
+    auto put = [&](const std::string& strText) {
+      if (bWritten) bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
+    };
+    if (mbLineFormat) {
+      put("\nrho(b/s):");
+      ForEachRate(mdRho0, mdRho1, mdIncRho, [&](double dRho) { put(Format(" %12.0f ", dRho)); });
+      put("\nsigma(bits):");
+      ForEachRate(mdRho0, mdRho1, mdIncRho,
+                  [&](double dRho) {
+        put(" ");
+        put(FormatFinite("%12.0f", SigmaFromEnvelopePoints(ep, dRho)));
+      });
+    } else {
+      put("   rho(b/s) | sigma(bits)\n");
+      put("------------|------------\n");
+      ForEachRate(mdRho0, mdRho1, mdIncRho, [&](double dRho) {
+        put(Format("%12.0f ", dRho));
+        put(FormatFinite("%12.0f", SigmaFromEnvelopePoints(ep, dRho)));
+        put("\n");
+      });
+    }
+    bWritten = std::fclose(pFile) == 0 && bWritten;
+  }
+  if (!bWritten) {
+    // A table cut short by a write error is reported like a file that did not open.
+    prompts.MessageBox("File error", EIcon::Error);
+    LogMessage("  File error: %s", strPath.c_str());
+    return false;
+  }
+  LogMessage("  The filename is: %s", strPath.c_str());
+  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
+  return true;
+}
+
+}  // namespace tarve

@@ -1,0 +1,42 @@
+// "Sigma(rho) utilities": sigma(rho) as the largest backlog of the loaded trace drained at rate
+// rho, its inverse by bisection over the rate, and the backlog after each sample written as a
+// buffer time file ("%s%1.0f.buf"), without a toolkit.
+#pragma once
+
+#include <string>
+
+#include "base/prompts.h"
+#include "traffic/trace.h"
+
+namespace tarve {
+
+class CSigmaRhoDlg {
+ public:
+  // The window keeps the trace it was opened on, so that loading another one never frees the
+  // samples it reads.
+  explicit CSigmaRhoDlg(TracePtr pTrace);
+
+  double mdSigmaRho = 0.0;   // "rho (b/s):" of "Get sigma -->"
+  double mdSigma = 0.0;      // "sigma (bits) :" of "Get sigma -->", the result
+  double mdRhoSigma = 0.0;   // "sigma (bits) :" of "Get Rho -->"
+  double mdRho = 0.0;        // "rho (b/s):" of "Get Rho -->", the result (-1: no solution)
+  double mdFileRho = 0.0;    // "Rho (b/s):" of "Generate"
+  bool mbInALine = false;    // "In a line"
+
+  // "Get sigma -->": mdSigma = MaxBacklog at mdSigmaRho (not rounded).
+  void OnGetSigma();
+  // "Get Rho -->": mdRho = RhoFromBacklog for mdRhoSigma.
+  void OnGetRho(CPrompts& prompts);
+  // "Generate": the backlog series at mdFileRho to BufferPath(). True when written.
+  bool OnGenerate(CPrompts& prompts) const;
+
+  // The trace's base name followed by the rate printed with "%1.0f" and ".buf".
+  std::string BufferPath() const;
+  const CTrace& Trace() const { return *mpTrace; }
+  const TracePtr& TracePointer() const { return mpTrace; }
+
+ private:
+  TracePtr mpTrace;
+};
+
+}  // namespace tarve

@@ -1,0 +1,152 @@
+#include "envelope/backup_reservation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "base/log.h"
+#include "envelope/reservation.h"
+#include "traffic/tests/test_files.h"
+
+namespace tarve {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+CEnvelopePoints ThreePoints() {
+  CEnvelopePoints ep;
+  ep.muNumPoints = 3;
+  ep.muIntervals[0] = 0, ep.muIntervals[1] = 1, ep.muIntervals[2] = 3;
+  ep.mdRho[0] = 200.0, ep.mdRho[1] = 150.0, ep.mdRho[2] = 0.0;
+  ep.mdE[0] = 0.0, ep.mdE[1] = 8.0, ep.mdE[2] = 14.0;
+  ep.mdInterval = 0.04;
+  ep.mdPeak = 200.0;
+  ep.mdMean = 150.0;
+  return ep;
+}
+
+// Rates 250000, 200000, 130000, 62500, 25000 b/s, then 0.
+CEnvelopePoints SixPoints() {
+  CEnvelopePoints ep;
+  const uint32_t intervals[] = {0, 1, 2, 4, 8, 16};
+  const double values[] = {0.0, 10000.0, 18000.0, 28400.0, 38400.0, 46400.0};
+  ep.muNumPoints = 6;
+  for (int i = 0; i < 6; ++i) ep.muIntervals[i] = intervals[i], ep.mdE[i] = values[i];
+  for (int i = 0; i < 5; ++i) ep.mdRho[i] = (values[i + 1] - values[i]) / ((intervals[i + 1] - intervals[i]) * 0.04);
+  ep.mdInterval = 0.04;
+  ep.mdPeak = 250000.0;
+  ep.mdMean = 72500.0;
+  return ep;
+}
+
+CNetworkParamsDlg Network(double dCtot, double dDtot, double dM) {
+  CNetworkParamsDlg network;
+  network.mdCtot = dCtot;
+  network.mdDtot = dDtot;
+  network.mdM = dM;
+  return network;
+}
+
+double Optimal(const CEnvelopePoints& ep, double d) {
+  double dSigma = 0, dR = 0;
+  uint32_t uIterations = 0;
+  return OptimalReservation(ep, d, 0.0, 0.0, 0.0, dSigma, dR, uIterations, true);
+}
+
+// The bucket of the three points never reaches M = 1000 bits: every row is burst-free,
+// (M + Ctot) / (d - Dtot).
+TEST(BackupReservationDlg, WritesTheTableOfBurstFreeReservations) {
+  TempDir dir;
+  CBackupReservationDlg dlg(ThreePoints(), dir.Path("three."), Network(500.0, 0.1, 1000.0));
+  EXPECT_EQ(dlg.mdIncD, 0.0);
+  EXPECT_EQ(dlg.mdReduction, 0.5);
+  EXPECT_EQ(dlg.mdPhi, 0.0);
+  dlg.mdD0 = 0.5, dlg.mdD1 = 1.0, dlg.mdIncD = 0.5, dlg.mdPhi = 0.5;
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  ASSERT_TRUE(dlg.OnGenerateFile(prompts));
+  EXPECT_EQ(ReadBytes(dlg.FilePath()),
+            "Network parameters : Ctot = 500.000000 Dtot = 0.100000 M = 1000\n"
+            "Traffic MeanRate =       150.00  PeakRate =        200\n"
+            "Reduction = 0.500000  Phi = 0.500000\n"
+            "       D(s) |       R(b/s) |      D'(s) |      R'(b/s) |    Total R   |  %Savings\n"
+            "------------|--------------|------------|--------------|--------------|-------------\n"
+            "    0.5000           3750       0.2500          10000           8750     12.5000\n"
+            "    1.0000           1667       0.5000           3750           3542      5.5556\n");
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                             "Backup reservation file generation   ",
+                             "  D0 = 0.50000000  D1 = 1.00000000  IncD = 0.50000000 Reduction = 0.500000",
+                             "  The filename is: " + dlg.FilePath()}));
+  EXPECT_EQ(prompts.Messages(), std::vector<std::string>{"The filename is: " + dlg.FilePath()});
+  EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Information);
+}
+
+TEST(BackupReservation, RowsFollowTheOptimalReservation) {
+  const CEnvelopePoints ep = SixPoints();
+  for (double d : {0.05, 0.1, 0.3}) {
+    // Phi = 0: the total is R and the saving that of R against the larger R'.
+    const SBackupRow row = BackupReservation(ep, d, 0.5, 0.0, 0.0, 0.0, 0.0);
+    EXPECT_EQ(row.dR, Optimal(ep, d));
+    EXPECT_EQ(row.dRBackup, Optimal(ep, d * 0.5));
+    EXPECT_EQ(row.dTotal, row.dR);
+    EXPECT_GT(row.dSavings, 0.0) << d;
+    EXPECT_DOUBLE_EQ(row.dSavings, (row.dRBackup - row.dR) / row.dRBackup * 100.0);
+    // Reduction 1 and Phi 0: no saving.
+    EXPECT_EQ(BackupReservation(ep, d, 1.0, 0.0, 0.0, 0.0, 0.0).dSavings, 0.0);
+  }
+}
+
+TEST(BackupReservation, ASavingWithoutBackupReservationPrintsADash) {
+  // d' = 0.05 is below Dtot: the backup reservation is 0 and the saving has no value.
+  const SBackupRow row = BackupReservation(ThreePoints(), 0.5, 0.1, 0.5, 500.0, 0.1, 1000.0);
+  EXPECT_EQ(row.dRBackup, 0.0);
+  EXPECT_EQ(BackupRowText(row), "    0.5000           3750       0.0500              0           3750           -\n");
+}
+
+TEST(BackupReservationDlg, RefusesMissingOrEndlessRanges) {
+  struct SCase {
+    double d0, d1, inc, reduction;
+    const char* pszMessage;
+  } const cases[] = {
+      {0.1, 0.0, 0.1, 0.5, BACKUP_RANGE_MESSAGE},
+      {0.1, 1.0, 0.0, 0.5, BACKUP_RANGE_MESSAGE},
+      {0.1, 1.0, 0.1, 0.0, BACKUP_RANGE_MESSAGE},
+      {0.1, 1.0, -0.1, 0.5, BACKUP_INC_MESSAGE},
+      {0.5, 0.5, -0.1, 0.5, BACKUP_INC_MESSAGE},
+  };
+  for (const SCase& c : cases) {
+    TempDir dir;
+    CBackupReservationDlg dlg(ThreePoints(), dir.Path("three."), Network(500.0, 0.1, 1000.0));
+    dlg.mdD0 = c.d0, dlg.mdD1 = c.d1, dlg.mdIncD = c.inc, dlg.mdReduction = c.reduction;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    EXPECT_FALSE(dlg.OnGenerateFile(prompts));
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{c.pszMessage});
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+    EXPECT_TRUE(log.Texts().empty());
+    EXPECT_FALSE(std::filesystem::exists(dlg.FilePath()));
+  }
+}
+
+TEST(BackupReservationDlg, OneDelayGivesOneRowAndAFileErrorIsReported) {
+  TempDir dir;
+  CBackupReservationDlg dlg(ThreePoints(), dir.Path("three."), Network(500.0, 0.1, 1000.0));
+  dlg.mdD0 = dlg.mdD1 = 0.5, dlg.mdIncD = 0.1;
+  CRecordingPrompts prompts;
+  ASSERT_TRUE(dlg.OnGenerateFile(prompts));
+  const std::string strText = ReadBytes(dlg.FilePath());
+  EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 6);
+
+  CBackupReservationDlg lost(ThreePoints(), dir.Path("none/three."), Network(500.0, 0.1, 1000.0));
+  lost.mdD0 = 0.5, lost.mdD1 = 1.0, lost.mdIncD = 0.1;
+  CRecordingPrompts lostPrompts;
+  CLogCapture log;
+  EXPECT_FALSE(lost.OnGenerateFile(lostPrompts));
+  EXPECT_EQ(lostPrompts.Messages(), std::vector<std::string>{"File error"});
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"  File error: " + lost.FilePath()});
+}
+
+}  // namespace
+}  // namespace tarve

@@ -1,0 +1,41 @@
+// "Backup reservation": the modal window over CBackupReservationDlg.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "base/prompts.h"
+#include "envelope/backup_reservation.h"
+
+class QLineEdit;
+
+namespace tarve {
+
+class CBackupReservationWindow : public QDialog {
+  Q_OBJECT
+ public:
+  CBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                           const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
+  ~CBackupReservationWindow() override;
+  const CBackupReservationDlg& Logic() const { return mDlg; }
+
+ private:
+  void OnGenerateFile();
+  void FromWidgets();
+  void ToWidgets();
+
+  CBackupReservationDlg mDlg;
+  std::unique_ptr<CPrompts> mpOwnPrompts;
+  CPrompts* mpPrompts = nullptr;
+  QLineEdit* mpD0 = nullptr;
+  QLineEdit* mpD1 = nullptr;
+  QLineEdit* mpIncD = nullptr;
+  QLineEdit* mpReduction = nullptr;
+  QLineEdit* mpPhi = nullptr;
+};
+
+void RunBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                                const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
+
+}  // namespace tarve

@@ -1,0 +1,39 @@
+// "Generate Envelope Function": the modal window over CEnvelopeFunctionDlg.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "base/prompts.h"
+#include "envelope/envelope_function.h"
+
+class QLineEdit;
+
+namespace tarve {
+
+class CEnvelopeFunctionWindow : public QDialog {
+  Q_OBJECT
+ public:
+  CEnvelopeFunctionWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                          CPrompts* pPrompts = nullptr);
+  ~CEnvelopeFunctionWindow() override;
+  const CEnvelopeFunctionDlg& Logic() const { return mDlg; }
+
+ private:
+  void OnGenerateFile();
+  void FromWidgets();
+  void ToWidgets();
+
+  CEnvelopeFunctionDlg mDlg;
+  std::unique_ptr<CPrompts> mpOwnPrompts;
+  CPrompts* mpPrompts = nullptr;
+  QLineEdit* mpT0 = nullptr;
+  QLineEdit* mpT1 = nullptr;
+  QLineEdit* mpIncT = nullptr;
+};
+
+void RunEnvelopeFunctionWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                               CPrompts* pPrompts = nullptr);
+
+}  // namespace tarve

@@ -1,0 +1,357 @@
+#include "envelope/ui/reservation_windows.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
+
+namespace tarve {
+
+namespace {
+
+constexpr const char* INTSERV_TITLE = "IntServ Optimal Reservation";
+constexpr const char* RESERVATION_TITLE = "Optimal Reservation utilities";
+constexpr const char* SHAPER_TITLE = "Optimal Shaper Reservation";
+
+QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
+  auto* pEdit = new QLineEdit(pParent);
+  pEdit->setObjectName(pszName);
+  pEdit->setMinimumWidth(120);
+  pEdit->setAlignment(Qt::AlignRight);
+  if (bReadOnly) {
+    pEdit->setReadOnly(true);
+    QPalette palette = pEdit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    pEdit->setPalette(palette);
+  }
+  return pEdit;
+}
+
+QPushButton* NewButton(QWidget* pParent, const char* pszText, const char* pszName) {
+  auto* pButton = new QPushButton(pszText, pParent);
+  pButton->setObjectName(pszName);
+  pButton->setAutoDefault(false);
+  return pButton;
+}
+
+QCheckBox* NewCheck(QWidget* pParent, const char* pszText, const char* pszName) {
+  auto* pCheck = new QCheckBox(pszText, pParent);
+  pCheck->setObjectName(pszName);
+  return pCheck;
+}
+
+// A text that is not a finite number reads as 0.
+double ReadNumber(const QLineEdit* pEdit) {
+  bool bOk = false;
+  const double dValue = pEdit->text().trimmed().toDouble(&bOk);
+  return bOk && std::isfinite(dValue) ? dValue : 0.0;
+}
+
+void ShowNumber(QLineEdit* pEdit, double dValue) {
+  pEdit->setText(std::isfinite(dValue) ? QString::number(dValue, 'g', 15) : QStringLiteral("-"));
+}
+
+// The "Generate file" group shared by the two envelope-point windows.
+QGroupBox* NewFileGroup(QWidget* pParent, const char* pszTitle, QLineEdit*& pD0, QLineEdit*& pD1, QLineEdit*& pIncD,
+                        QCheckBox*& pLineFormat, QPushButton*& pGenerate) {
+  auto* pGroup = new QGroupBox(pszTitle, pParent);
+  pD0 = NewField(pGroup, "D0", false);
+  pD1 = NewField(pGroup, "D1", false);
+  pIncD = NewField(pGroup, "IncD", false);
+  pLineFormat = NewCheck(pGroup, "Line format generation", "LineFormat");
+  pGenerate = NewButton(pGroup, "Generate file", "GenerateFile");
+  auto* pLayout = new QGridLayout(pGroup);
+  pLayout->addWidget(new QLabel("d0 :", pGroup), 0, 0);
+  pLayout->addWidget(pD0, 0, 1);
+  pLayout->addWidget(new QLabel("d1 :", pGroup), 0, 2);
+  pLayout->addWidget(pD1, 0, 3);
+  pLayout->addWidget(new QLabel("Inc d :", pGroup), 0, 4);
+  pLayout->addWidget(pIncD, 0, 5);
+  pLayout->addWidget(pLineFormat, 1, 0, 1, 4);
+  pLayout->addWidget(pGenerate, 1, 5);
+  return pGroup;
+}
+
+}  // namespace
+
+// "IntServ Optimal Reservation"
+
+CIntServReservationWindow::CIntServReservationWindow(QWidget* pParent, TracePtr pTrace,
+                                                     const CNetworkParamsDlg& network, CPrompts* pPrompts)
+    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(INTSERV_TITLE);
+  setObjectName("IntServReservation");
+  auto* pGroup = new QGroupBox("Calculate the optimal R for a given delay (by iterating)", this);
+  mpD = NewField(pGroup, "D", false);
+  mpSigma = NewField(pGroup, "Sigma", true);
+  mpR = NewField(pGroup, "R", true);
+  mpIterations = NewField(pGroup, "Iterations", true);
+  auto* pFind = NewButton(pGroup, "Find -->", "Find");
+  pFind->setDefault(true);
+  auto* pInput = new QFormLayout;
+  pInput->addRow(new QLabel("D (s) :", pGroup), mpD);
+  auto* pOutput = new QFormLayout;
+  pOutput->addRow(new QLabel("sigma (bits) :", pGroup), mpSigma);
+  pOutput->addRow(new QLabel("R = rho = (b/s):", pGroup), mpR);
+  pOutput->addRow(new QLabel("I :", pGroup), mpIterations);
+  auto* pFindColumn = new QVBoxLayout;
+  pFindColumn->addWidget(pFind);
+  pFindColumn->addStretch();
+  auto* pGroupLayout = new QHBoxLayout(pGroup);
+  pGroupLayout->addLayout(pInput);
+  pGroupLayout->addLayout(pFindColumn);
+  pGroupLayout->addLayout(pOutput);
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addWidget(pGroup);
+  connect(pFind, &QPushButton::clicked, this, &CIntServReservationWindow::OnFind);
+  InstallHelpKey(this, INTSERV_TITLE);
+  ToWidgets();
+}
+
+CIntServReservationWindow::~CIntServReservationWindow() = default;
+
+void CIntServReservationWindow::ToWidgets() {
+  ShowNumber(mpD, mDlg.mdD);
+  ShowNumber(mpSigma, mDlg.mdSigma);
+  ShowNumber(mpR, mDlg.mdR);
+  mpIterations->setText(QString::number(mDlg.muIterations));
+}
+
+void CIntServReservationWindow::FromWidgets() { mDlg.mdD = ReadNumber(mpD); }
+
+void CIntServReservationWindow::OnFind() {
+  FromWidgets();
+  mDlg.OnFind(*mpPrompts);
+  ToWidgets();
+}
+
+// "Optimal Reservation utilities"
+
+COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep,
+                                                     const std::string& strBaseName,
+                                                     const CNetworkParamsDlg& network, CPrompts* pPrompts)
+    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(RESERVATION_TITLE);
+  setObjectName("OptimalReservation");
+
+  auto* pCalculus = new QGroupBox("Calculus of the Optimal reservation (R) given D ", this);
+  mpD = NewField(pCalculus, "D", false);
+  mpR = NewField(pCalculus, "R", true);
+  mpSigma = NewField(pCalculus, "Sigma", true);
+  mpIterations = NewField(pCalculus, "Iterations", true);
+  auto* pIterative = NewButton(pCalculus, "Iterative", "Iterative");
+  auto* pEP = NewButton(pCalculus, "EP Method", "EPMethod");
+  mpPg = NewCheck(pCalculus, "Use Parekh and Gallaguer Equation", "UsePG");
+  pIterative->setToolTip("Interpolation method: bisection on the rate with sigma'(rho) of the envelope points");
+  pEP->setToolTip("EP method: bisection over the envelope points, then the exact rate on the segment found");
+  mpPg->setToolTip("Unchecked: the IETF Guaranteed Service equation");
+  auto* pInput = new QVBoxLayout;
+  auto* pDForm = new QFormLayout;
+  pDForm->addRow(new QLabel("D(s) :", pCalculus), mpD);
+  pInput->addLayout(pDForm);
+  auto* pMethods = new QHBoxLayout;
+  pMethods->addWidget(pIterative);
+  pMethods->addWidget(pEP);
+  pInput->addLayout(pMethods);
+  pInput->addWidget(mpPg);
+  pInput->addStretch();
+  auto* pOutput = new QFormLayout;
+  pOutput->addRow(new QLabel("R = rho(b/s):", pCalculus), mpR);
+  pOutput->addRow(new QLabel("sigma(bits):", pCalculus), mpSigma);
+  pOutput->addRow(new QLabel("Iterations:", pCalculus), mpIterations);
+  auto* pCalculusLayout = new QHBoxLayout(pCalculus);
+  pCalculusLayout->addLayout(pInput);
+  pCalculusLayout->addSpacing(16);
+  pCalculusLayout->addLayout(pOutput);
+
+  QPushButton* pGenerate = nullptr;
+  auto* pFile = NewFileGroup(this, "Generate file for optimal reservation", mpD0, mpD1, mpIncD, mpLineFormat,
+                             pGenerate);
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addWidget(pCalculus);
+  pLayout->addWidget(pFile);
+
+  connect(pIterative, &QPushButton::clicked, this, &COptimalReservationWindow::OnIterative);
+  connect(pEP, &QPushButton::clicked, this, &COptimalReservationWindow::OnEPMethod);
+  connect(pGenerate, &QPushButton::clicked, this, &COptimalReservationWindow::OnGenerateFile);
+  InstallHelpKey(this, RESERVATION_TITLE);
+  ToWidgets();
+}
+
+COptimalReservationWindow::~COptimalReservationWindow() = default;
+
+void COptimalReservationWindow::ToWidgets() {
+  ShowNumber(mpD, mDlg.mdD);
+  ShowNumber(mpR, mDlg.mdR);
+  ShowNumber(mpSigma, mDlg.mdSigma);
+  mpIterations->setText(QString::number(mDlg.muIterations));
+  mpPg->setChecked(mDlg.mbPg);
+  ShowNumber(mpD0, mDlg.mdD0);
+  ShowNumber(mpD1, mDlg.mdD1);
+  ShowNumber(mpIncD, mDlg.mdIncD);
+  mpLineFormat->setChecked(mDlg.mbLineFormat);
+}
+
+void COptimalReservationWindow::FromWidgets() {
+  mDlg.mdD = ReadNumber(mpD);
+  mDlg.mbPg = mpPg->isChecked();
+  mDlg.mdD0 = ReadNumber(mpD0);
+  mDlg.mdD1 = ReadNumber(mpD1);
+  mDlg.mdIncD = ReadNumber(mpIncD);
+  mDlg.mbLineFormat = mpLineFormat->isChecked();
+}
+
+void COptimalReservationWindow::OnIterative() {
+  FromWidgets();
+  mDlg.OnIterative(*mpPrompts);
+  ToWidgets();
+}
+
+void COptimalReservationWindow::OnEPMethod() {
+  FromWidgets();
+  mDlg.OnEPMethod(*mpPrompts);
+  ToWidgets();
+}
+
+void COptimalReservationWindow::OnGenerateFile() {
+  FromWidgets();
+  mDlg.OnGenerateFile(*mpPrompts);
+  ToWidgets();
+}
+
+// "Optimal Shaper Reservation"
+
+COptimalShaperWindow::COptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep,
+                                           const std::string& strBaseName, const CNetworkParamsDlg& network,
+                                           CPrompts* pPrompts)
+    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(SHAPER_TITLE);
+  setObjectName("OptimalShaper");
+
+  auto* pTop = new QWidget(this);
+  mpD = NewField(pTop, "D", false);
+  mpSigmaN = NewField(pTop, "SigmaN", true);
+  auto* pShaper = new QGroupBox("SHAPER", this);
+  mpShaperRho = NewField(pShaper, "ShaperRho", true);
+  mpShaperSigma = NewField(pShaper, "ShaperSigma", true);
+  auto* pShaperForm = new QFormLayout(pShaper);
+  pShaperForm->addRow(new QLabel("rho(b/s):", pShaper), mpShaperRho);
+  pShaperForm->addRow(new QLabel("sigma(bits):", pShaper), mpShaperSigma);
+  auto* pNetwork = new QGroupBox("NETWORK", this);
+  mpNetworkRho = NewField(pNetwork, "NetworkRho", true);
+  mpNetworkSigma = NewField(pNetwork, "NetworkSigma", true);
+  auto* pNetworkForm = new QFormLayout(pNetwork);
+  pNetworkForm->addRow(new QLabel("R(b/s):", pNetwork), mpNetworkRho);
+  pNetworkForm->addRow(new QLabel("sigma(bits):", pNetwork), mpNetworkSigma);
+  mpIterations = NewField(this, "Iterations", true);
+  auto* pOptimal = NewButton(this, "Optimal Shaper", "OptimalShaper");
+
+  auto* pTopForm = new QFormLayout(pTop);
+  pTopForm->setContentsMargins(0, 0, 0, 0);
+  pTopForm->addRow(new QLabel("D(s) :", pTop), mpD);
+  pTopForm->addRow(new QLabel("SigmaN(bits):", pTop), mpSigmaN);
+  auto* pColumns = new QHBoxLayout;
+  pColumns->addWidget(pShaper);
+  pColumns->addWidget(pNetwork);
+  auto* pBottom = new QHBoxLayout;
+  pBottom->addWidget(new QLabel("Iterations:", this));
+  pBottom->addWidget(mpIterations);
+  pBottom->addStretch();
+  pBottom->addWidget(pOptimal);
+
+  QPushButton* pGenerate = nullptr;
+  auto* pFile = NewFileGroup(this, "Generate file for optimal shaper reservation", mpD0, mpD1, mpIncD, mpLineFormat,
+                             pGenerate);
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addWidget(pTop);
+  pLayout->addLayout(pColumns);
+  pLayout->addLayout(pBottom);
+  pLayout->addWidget(pFile);
+
+  connect(pOptimal, &QPushButton::clicked, this, &COptimalShaperWindow::OnOptimalShaper);
+  connect(pGenerate, &QPushButton::clicked, this, &COptimalShaperWindow::OnGenerateFile);
+  InstallHelpKey(this, SHAPER_TITLE);
+  ToWidgets();
+}
+
+COptimalShaperWindow::~COptimalShaperWindow() = default;
+
+void COptimalShaperWindow::ToWidgets() {
+  ShowNumber(mpD, mDlg.mdD);
+  ShowNumber(mpSigmaN, mDlg.mdSigmaN);
+  ShowNumber(mpShaperRho, mDlg.mdShaperRho);
+  ShowNumber(mpShaperSigma, mDlg.mdShaperSigma);
+  ShowNumber(mpNetworkRho, mDlg.mdNetworkRho);
+  ShowNumber(mpNetworkSigma, mDlg.mdNetworkSigma);
+  mpIterations->setText(QString::number(mDlg.muIterations));
+  ShowNumber(mpD0, mDlg.mdD0);
+  ShowNumber(mpD1, mDlg.mdD1);
+  ShowNumber(mpIncD, mDlg.mdIncD);
+  mpLineFormat->setChecked(mDlg.mbLineFormat);
+}
+
+void COptimalShaperWindow::FromWidgets() {
+  mDlg.mdD = ReadNumber(mpD);
+  mDlg.mdD0 = ReadNumber(mpD0);
+  mDlg.mdD1 = ReadNumber(mpD1);
+  mDlg.mdIncD = ReadNumber(mpIncD);
+  mDlg.mbLineFormat = mpLineFormat->isChecked();
+}
+
+void COptimalShaperWindow::OnOptimalShaper() {
+  FromWidgets();
+  mDlg.OnOptimalShaper(*mpPrompts);
+  ToWidgets();
+}
+
+void COptimalShaperWindow::OnGenerateFile() {
+  FromWidgets();
+  mDlg.OnGenerateFile(*mpPrompts);
+  ToWidgets();
+}
+
+QWidget* OpenIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
+                                      CPrompts* pPrompts) {
+  auto* pWindow = new CIntServReservationWindow(pParent, std::move(pTrace), network, pPrompts);
+  pWindow->setAttribute(Qt::WA_DeleteOnClose);
+  pWindow->setModal(false);
+  pWindow->show();
+  return pWindow;
+}
+
+void RunOptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                                 const CNetworkParamsDlg& network, CPrompts* pPrompts) {
+  COptimalReservationWindow window(pParent, ep, strBaseName, network, pPrompts);
+  window.exec();
+}
+
+void RunOptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                            const CNetworkParamsDlg& network, CPrompts* pPrompts) {
+  COptimalShaperWindow window(pParent, ep, strBaseName, network, pPrompts);
+  window.exec();
+}
+
+}  // namespace tarve

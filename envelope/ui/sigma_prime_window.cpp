@@ -1,0 +1,155 @@
+#include "envelope/ui/sigma_prime_window.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
+
+namespace tarve {
+
+namespace {
+
+constexpr const char* TITLE = "Sigma'(rho) utilities";
+
+QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
+  auto* pEdit = new QLineEdit(pParent);
+  pEdit->setObjectName(pszName);
+  pEdit->setMinimumWidth(140);
+  pEdit->setAlignment(Qt::AlignRight);
+  if (bReadOnly) {
+    pEdit->setReadOnly(true);
+    QPalette palette = pEdit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    pEdit->setPalette(palette);
+  }
+  return pEdit;
+}
+
+// A text that is not a finite number reads as 0.
+double ReadNumber(const QLineEdit* pEdit) {
+  bool bOk = false;
+  const double dValue = pEdit->text().trimmed().toDouble(&bOk);
+  return bOk && std::isfinite(dValue) ? dValue : 0.0;
+}
+
+void ShowNumber(QLineEdit* pEdit, double dValue) {
+  pEdit->setText(std::isfinite(dValue) ? QString::number(dValue, 'g', 15) : QStringLiteral("-"));
+}
+
+}  // namespace
+
+CSigmaPrimeWindow::CSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                                     CPrompts* pPrompts)
+    : QDialog(pParent), mDlg(ep, strBaseName), mpPrompts(pPrompts) {
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(TITLE);
+  setObjectName("SigmaPrime");
+
+  auto* pFunction = new QGroupBox("Function Sigma'(rho): Calculus of Sigma (bucket) given rho", this);
+  mpRho = NewField(pFunction, "Rho", false);
+  mpSigma = NewField(pFunction, "Sigma", false);
+  auto* pGetSigma = new QPushButton("Get sigma -->", pFunction);
+  pGetSigma->setObjectName("GetSigma");
+  auto* pGetRho = new QPushButton("<- Get Rho", pFunction);
+  pGetRho->setObjectName("GetRho");
+  auto* pFunctionLayout = new QHBoxLayout(pFunction);
+  auto* pRhoForm = new QFormLayout;
+  pRhoForm->addRow(new QLabel("Rho (b/s):", pFunction), mpRho);
+  auto* pButtons = new QVBoxLayout;
+  pButtons->addWidget(pGetSigma);
+  pButtons->addWidget(pGetRho);
+  auto* pSigmaForm = new QFormLayout;
+  pSigmaForm->addRow(new QLabel("Sigma (bits):", pFunction), mpSigma);
+  pFunctionLayout->addLayout(pRhoForm);
+  pFunctionLayout->addLayout(pButtons);
+  pFunctionLayout->addLayout(pSigmaForm);
+
+  auto* pFile = new QGroupBox("Generate file for function Sigma(rho)", this);
+  mpRho0 = NewField(pFile, "Rho0", false);
+  mpRho1 = NewField(pFile, "Rho1", false);
+  mpIncRho = NewField(pFile, "IncRho", false);
+  auto* pGenerate = new QPushButton("Generate...", pFile);
+  pGenerate->setObjectName("Generate");
+  mpLineFormat = new QCheckBox("Line format generation", pFile);
+  mpLineFormat->setObjectName("LineFormat");
+  auto* pFileForm = new QFormLayout;
+  pFileForm->addRow(new QLabel("Rho0 :", pFile), mpRho0);
+  pFileForm->addRow(new QLabel("Rho1 :", pFile), mpRho1);
+  pFileForm->addRow(new QLabel("Inc Rho :", pFile), mpIncRho);
+  auto* pFileButtons = new QVBoxLayout;
+  pFileButtons->addWidget(pGenerate);
+  pFileButtons->addWidget(mpLineFormat);
+  pFileButtons->addStretch();
+  auto* pFileLayout = new QHBoxLayout(pFile);
+  pFileLayout->addLayout(pFileForm);
+  pFileLayout->addLayout(pFileButtons);
+
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addWidget(pFunction);
+  pLayout->addWidget(pFile);
+
+  connect(pGetSigma, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGetSigma);
+  connect(pGetRho, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGetRho);
+  connect(pGenerate, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGenerate);
+  InstallHelpKey(this, TITLE);
+  ToWidgets();
+}
+
+CSigmaPrimeWindow::~CSigmaPrimeWindow() = default;
+
+void CSigmaPrimeWindow::ToWidgets() {
+  ShowNumber(mpRho, mDlg.mdRho);
+  ShowNumber(mpSigma, mDlg.mdSigma);
+  ShowNumber(mpRho0, mDlg.mdRho0);
+  ShowNumber(mpRho1, mDlg.mdRho1);
+  ShowNumber(mpIncRho, mDlg.mdIncRho);
+  mpLineFormat->setChecked(mDlg.mbLineFormat);
+}
+
+void CSigmaPrimeWindow::FromWidgets() {
+  mDlg.mdRho = ReadNumber(mpRho);
+  mDlg.mdSigma = ReadNumber(mpSigma);
+  mDlg.mdRho0 = ReadNumber(mpRho0);
+  mDlg.mdRho1 = ReadNumber(mpRho1);
+  mDlg.mdIncRho = ReadNumber(mpIncRho);
+  mDlg.mbLineFormat = mpLineFormat->isChecked();
+}
+
+void CSigmaPrimeWindow::OnGetSigma() {
+  FromWidgets();
+  mDlg.OnGetSigma();
+  ToWidgets();
+}
+
+void CSigmaPrimeWindow::OnGetRho() {
+  FromWidgets();
+  mDlg.OnGetRho();
+  ToWidgets();
+}
+
+void CSigmaPrimeWindow::OnGenerate() {
+  FromWidgets();
+  mDlg.OnGenerate(*mpPrompts);
+  ToWidgets();
+}
+
+void RunSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                         CPrompts* pPrompts) {
+  CSigmaPrimeWindow window(pParent, ep, strBaseName, pPrompts);
+  window.exec();
+}
+
+}  // namespace tarve

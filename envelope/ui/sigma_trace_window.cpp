@@ -1,0 +1,157 @@
+#include "envelope/ui/sigma_trace_window.h"
+
+#include <cmath>
+#include <utility>
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
+
+namespace tarve {
+
+namespace {
+
+constexpr const char* TITLE = "Sigma(rho) utilities";
+
+QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
+  auto* pEdit = new QLineEdit(pParent);
+  pEdit->setObjectName(pszName);
+  pEdit->setMinimumWidth(140);
+  pEdit->setAlignment(Qt::AlignRight);
+  if (bReadOnly) {
+    pEdit->setReadOnly(true);
+    QPalette palette = pEdit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    pEdit->setPalette(palette);
+  }
+  return pEdit;
+}
+
+// A text that is not a finite number reads as 0.
+double ReadNumber(const QLineEdit* pEdit) {
+  bool bOk = false;
+  const double dValue = pEdit->text().trimmed().toDouble(&bOk);
+  return bOk && std::isfinite(dValue) ? dValue : 0.0;
+}
+
+void ShowNumber(QLineEdit* pEdit, double dValue) {
+  pEdit->setText(std::isfinite(dValue) ? QString::number(dValue, 'g', 15) : QStringLiteral("-"));
+}
+
+}  // namespace
+
+CSigmaRhoWindow::CSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts)
+    : QWidget(pParent, Qt::Window), mDlg(std::move(pTrace)), mpPrompts(pPrompts) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  if (!mpPrompts) {
+    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
+    mpPrompts = mpOwnPrompts.get();
+  }
+  setWindowTitle(TITLE);
+  setObjectName("SigmaRho");
+
+  auto* pSigmaGroup = new QGroupBox("Get sigma (buffer) for a given drain rate rho", this);
+  mpSigmaRho = NewField(pSigmaGroup, "SigmaRho", false);
+  mpSigma = NewField(pSigmaGroup, "Sigma", true);
+  auto* pGetSigma = new QPushButton("Get sigma -->", pSigmaGroup);
+  pGetSigma->setObjectName("GetSigma");
+  auto* pSigmaLayout = new QHBoxLayout(pSigmaGroup);
+  auto* pSigmaIn = new QFormLayout;
+  pSigmaIn->addRow(new QLabel("rho (b/s):", pSigmaGroup), mpSigmaRho);
+  auto* pSigmaOut = new QFormLayout;
+  pSigmaOut->addRow(new QLabel("sigma (bits) :", pSigmaGroup), mpSigma);
+  pSigmaLayout->addLayout(pSigmaIn);
+  pSigmaLayout->addWidget(pGetSigma);
+  pSigmaLayout->addLayout(pSigmaOut);
+
+  auto* pRhoGroup = new QGroupBox("Get r (drain rate) for a given b (iteratively)", this);
+  mpRhoSigma = NewField(pRhoGroup, "RhoSigma", false);
+  mpRho = NewField(pRhoGroup, "Rho", true);
+  auto* pGetRho = new QPushButton("Get Rho -->", pRhoGroup);
+  pGetRho->setObjectName("GetRho");
+  auto* pRhoLayout = new QHBoxLayout(pRhoGroup);
+  auto* pRhoIn = new QFormLayout;
+  pRhoIn->addRow(new QLabel("sigma (bits) :", pRhoGroup), mpRhoSigma);
+  auto* pRhoOut = new QFormLayout;
+  pRhoOut->addRow(new QLabel("rho (b/s):", pRhoGroup), mpRho);
+  pRhoLayout->addLayout(pRhoIn);
+  pRhoLayout->addWidget(pGetRho);
+  pRhoLayout->addLayout(pRhoOut);
+
+  auto* pFileGroup = new QGroupBox("Generate a file with the buffer size depending on time.", this);
+  mpFileRho = NewField(pFileGroup, "FileRho", false);
+  auto* pGenerate = new QPushButton("Generate", pFileGroup);
+  pGenerate->setObjectName("Generate");
+  mpInALine = new QCheckBox("In a line", pFileGroup);
+  mpInALine->setObjectName("InALine");
+  auto* pFileLayout = new QHBoxLayout(pFileGroup);
+  auto* pFileForm = new QFormLayout;
+  pFileForm->addRow(new QLabel("Rho (b/s):", pFileGroup), mpFileRho);
+  pFileLayout->addLayout(pFileForm);
+  pFileLayout->addWidget(pGenerate);
+  pFileLayout->addWidget(mpInALine);
+
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addWidget(pSigmaGroup);
+  pLayout->addWidget(pRhoGroup);
+  pLayout->addWidget(pFileGroup);
+
+  connect(pGetSigma, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGetSigma);
+  connect(pGetRho, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGetRho);
+  connect(pGenerate, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGenerate);
+  InstallHelpKey(this, TITLE);
+  ToWidgets();
+}
+
+CSigmaRhoWindow::~CSigmaRhoWindow() = default;
+
+void CSigmaRhoWindow::ToWidgets() {
+  ShowNumber(mpSigmaRho, mDlg.mdSigmaRho);
+  ShowNumber(mpSigma, mDlg.mdSigma);
+  ShowNumber(mpRhoSigma, mDlg.mdRhoSigma);
+  ShowNumber(mpRho, mDlg.mdRho);
+  ShowNumber(mpFileRho, mDlg.mdFileRho);
+  mpInALine->setChecked(mDlg.mbInALine);
+}
+
+void CSigmaRhoWindow::FromWidgets() {
+  mDlg.mdSigmaRho = ReadNumber(mpSigmaRho);
+  mDlg.mdRhoSigma = ReadNumber(mpRhoSigma);
+  mDlg.mdFileRho = ReadNumber(mpFileRho);
+  mDlg.mbInALine = mpInALine->isChecked();
+}
+
+void CSigmaRhoWindow::OnGetSigma() {
+  FromWidgets();
+  mDlg.OnGetSigma();
+  ToWidgets();
+}
+
+void CSigmaRhoWindow::OnGetRho() {
+  FromWidgets();
+  mDlg.OnGetRho(*mpPrompts);
+  ToWidgets();
+}
+
+void CSigmaRhoWindow::OnGenerate() {
+  FromWidgets();
+  mDlg.OnGenerate(*mpPrompts);
+  ToWidgets();
+}
+
+QWidget* OpenSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {
+  auto* pWindow = new CSigmaRhoWindow(pParent, std::move(pTrace), pPrompts);
+  pWindow->show();
+  return pWindow;
+}
+
+}  // namespace tarve

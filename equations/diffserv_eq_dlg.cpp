@@ -1,0 +1,108 @@
+#include "equations/diffserv_eq_dlg.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "equations/diffserv.h"
+
+namespace tarve {
+namespace {
+
+constexpr const char* SECTION = "DiffServEq";
+
+double FieldNumber(const std::string& strText) {
+  double dValue = LeadingNumber(strText.c_str());
+  return std::isfinite(dValue) ? dValue : 0.0;
+}
+
+std::string FieldText(double dValue) {
+  if (!std::isfinite(dValue)) return "-";
+  std::string strText = Format("%.15g", dValue);
+  if (LeadingNumber(strText.c_str()) != dValue) strText = Format("%.17g", dValue);
+  return strText;
+}
+
+uint32_t ReadU32(const CSettings& settings, const char* pszKey) {
+  int64_t iValue = LeadingInteger64(settings.GetString(SECTION, pszKey, "0").c_str());
+  if (iValue < 0) return 0;
+  if (iValue > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+  return static_cast<uint32_t>(iValue);
+}
+
+// The integer part of a computed R or B; none when it does not fit an unsigned 32-bit integer
+// (a delay just above Etot asks for more than 2^32 b/s). A negative value has integer part 0.
+std::optional<uint32_t> IntegerPart(double dValue) {
+  if (std::isnan(dValue) || dValue >= 4294967296.0) return std::nullopt;
+  return TruncU32(dValue);
+}
+
+std::string U32Text(const std::optional<uint32_t>& value) { return value ? Format("%u", *value) : "-"; }
+
+}  // namespace
+
+void CDiffServEqDlg::FieldsToMembers() {
+  muB = TruncU32(FieldNumber(mFields.strB));
+  muR = TruncU32(FieldNumber(mFields.strR));
+  mdD = FieldNumber(mFields.strD);
+}
+
+void CDiffServEqDlg::MembersToFields() {
+  mFields.strB = Format("%u", muB);
+  mFields.strR = Format("%u", muR);
+  mFields.strD = FieldText(mdD);
+}
+
+void CDiffServEqDlg::LoadSettings(const CSettings& settings) {
+  muR = ReadU32(settings, "R");
+  muB = ReadU32(settings, "B");
+  mdD = FieldNumber(settings.GetString(SECTION, "D", "0.0"));
+  MembersToFields();
+}
+
+void CDiffServEqDlg::SaveSettings(CSettings& settings) const {
+  settings.WriteInt(SECTION, "R", muR);
+  settings.WriteInt(SECTION, "B", muB);
+  settings.WriteString(SECTION, "D", Format("%.5g", mdD));
+}
+
+void CDiffServEqDlg::OnCloseBox(CSettings& settings) {
+  FieldsToMembers();
+  SaveSettings(settings);
+}
+
+void CDiffServEqDlg::OnRecalculate(CPrompts& prompts) {
+  FieldsToMembers();
+  const bool bB = muB != 0, bR = muR != 0, bD = mdD != 0.0;
+  if (bB && bR && bD) {
+    prompts.MessageBox("Please, at least one parameter must be 0", EIcon::None);
+  } else if (bB && bD) {
+    LogLine("DiffServ EF Service Bandwidth reservation...");
+    std::optional<uint32_t> r = IntegerPart(EfRate(mdD, muB, mParams.GetEtot(), mParams.GetHops()));
+    muR = r.value_or(0);
+    LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+    LogLine(Format("  Delay= %8.6fs  B = %u --> R= ", mdD, muB) + U32Text(r) + "b/s");
+    LogLine("");
+  } else if (bB && bR) {
+    LogLine("DiffServ EF Service Delay...");
+    mdD = EfDelay(muR, muB, mParams.GetEtot(), mParams.GetHops());
+    LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+    LogLine(Format("  R= %ub/s B = %u --> Delay= ", muR, muB) + FormatFinite("%8.6f", mdD) + "s  ");
+    LogLine("");
+  } else if (bD && bR) {
+    LogLine("DiffServ EF Service Buffer...");
+    std::optional<uint32_t> b = IntegerPart(EfBuffer(mdD, muR, mParams.GetEtot(), mParams.GetHops()));
+    muB = b.value_or(0);
+    LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+    LogLine(Format("  R= %ub/s  Delay= %8.6fs  --> B = ", muR, mdD) + U32Text(b) + " ");
+    LogLine("");
+  } else {
+    prompts.MessageBox("More data needed", EIcon::Warning);
+  }
+  MembersToFields();
+}
+
+}  // namespace tarve

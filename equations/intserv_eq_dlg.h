@@ -1,0 +1,60 @@
+// "IntServ Reservation equations": the IETF Guaranteed Service and Parekh-Gallager bounds
+// evaluated by hand, for the path of the network parameters window.
+#pragma once
+
+#include <string>
+
+#include "base/prompts.h"
+#include "base/settings.h"
+#include "equations/network_params.h"
+
+namespace tarve {
+
+class CIntServEqDlg {
+ public:
+  // The fields as the window shows them.
+  struct SFields {
+    std::string strSigma, strRho, strPeak;  // "Flow Spec"
+    std::string strD;                       // "Delay (s) :"
+    std::string strIetfRate, strPgRate;     // "R(b/s) = ", read-only
+    std::string strR;                       // "R (b/s) :"
+    std::string strIetfDelay, strPgDelay;   // "Delay(s) = ", read-only
+  };
+
+  // Ctot, Dtot and M are read from the network parameters at each computation.
+  explicit CIntServEqDlg(const CNetworkParamsDlg& params) : mParams(params) {}
+
+  // Members.
+  double mdSigma = 0.0, mdRho = 0.0, mdPeak = 0.0;  // sigma (= b), rho (= r), p
+  double mdD = 0.0;                                 // the delay of the first group
+  std::string mstrIetfRate, mstrPgRate;             // its results, as texts ("%10.6f")
+  double mdR = 0.0;                                 // the reservation of the second group
+  double mdIetfDelay = 0.0, mdPgDelay = 0.0;        // its results
+  SFields mFields;
+
+  // The input fields into the members (a text that is not a finite number reads as 0); the
+  // read-only result fields only ever show the members.
+  void FieldsToMembers();
+  void MembersToFields();
+
+  // Opening: the section "IntServEq" into the members and the fields.
+  void LoadSettings(const CSettings& settings);
+  void SaveSettings(CSettings& settings) const;
+  // The close box of the title bar: the fields into the members, then saved. (Escape saves
+  // nothing and needs no call.)
+  void OnCloseBox(CSettings& settings);
+
+  // "Get reservation for a given delay"
+  void OnIetfRate(CPrompts& prompts);  // "IETF Guaranteed Service -->"
+  void OnPgRate(CPrompts& prompts);    // "Parekh/Gallaguer  Equation -->"
+  // "Get reservation for a given bandwidth reservation"
+  void OnIetfDelay(CPrompts& prompts);
+  void OnPgDelay(CPrompts& prompts);
+
+ private:
+  void LogPath() const;
+
+  const CNetworkParamsDlg& mParams;
+};
+
+}  // namespace tarve

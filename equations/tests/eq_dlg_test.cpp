@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "base/log.h"
+#include "base/prompts.h"
+#include "base/settings.h"
+#include "equations/diffserv_eq_dlg.h"
+#include "equations/intserv_eq_dlg.h"
+#include "equations/network_params.h"
+
+namespace tarve {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CTempSettings {
+ public:
+  explicit CTempSettings(const std::string& strContents = {}) {
+    static int iCount = 0;
+    mPath = std::filesystem::temp_directory_path() /
+            ("tarve_eqdlg_" + std::to_string(::getpid()) + "_" + std::to_string(++iCount) + ".ini");
+    std::ofstream(mPath, std::ios::binary) << strContents;
+  }
+  ~CTempSettings() { std::filesystem::remove(mPath); }
+  CSettings Settings() const { return CSettings(mPath.string()); }
+  std::string Contents() const {
+    std::ifstream in(mPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  std::filesystem::path mPath;
+};
+
+// A path with M + Ctot = 2000 bits and Dtot = 0.5 s.
+CNetworkParamsDlg Path() {
+  CNetworkParamsDlg params;
+  params.mdCtot = 1000.0;
+  params.mdDtot = 0.5;
+  params.mdM = 1000.0;
+  params.mdEtot = 0.001;
+  params.muHops = 4;
+  return params;
+}
+
+const char* const PATH_LINE = "  Ctot=       1000 Dtot= 0.50000000 M=       1000bits";
+
+class IntServEqDlg : public ::testing::Test {
+ protected:
+  IntServEqDlg() : mDlg(mParams) {
+    mDlg.mFields.strSigma = "10000";
+    mDlg.mFields.strRho = "1000";
+    mDlg.mFields.strPeak = "4000";
+  }
+  CNetworkParamsDlg mParams = Path();
+  CIntServEqDlg mDlg;
+  CRecordingPrompts mPrompts;
+};
+
+TEST_F(IntServEqDlg, IetfReservationForADelay) {
+  mDlg.mFields.strD = "4.5";
+  CLogCapture log;
+  mDlg.OnIetfRate(mPrompts);
+  EXPECT_EQ(log.Texts(), (Lines{"IETF Guaranteed Service Bandwidth reservation...",
+                                "  Delay= 4.500000s  --> R=       2000b/s",
+                                "  Token bucket [b=      10000bits, r =       1000b/s, p=       4000b/s] ",
+                                PATH_LINE, ""}));
+  EXPECT_EQ(mDlg.mFields.strIetfRate, "2000.000000");
+  EXPECT_EQ(mDlg.mFields.strPgRate, "");
+  EXPECT_TRUE(mPrompts.Records().empty());
+}
+
+TEST_F(IntServEqDlg, ParekhGallagerReservationForADelay) {
+  mDlg.mFields.strSigma = "9000";
+  mDlg.mFields.strD = "5.5";
+  CLogCapture log;
+  mDlg.OnPgRate(mPrompts);
+  EXPECT_EQ(log.Texts(), (Lines{"Parekh and Gallager Bandwidth reservation...",
+                                "  Delay= 5.500000s  --> R=       2000b/s",
+                                "  Leaky bucket [Sigma=       9000bits, Rho =       1000b/s] ", PATH_LINE, ""}));
+  EXPECT_EQ(mDlg.mFields.strPgRate, "2000.000000");
+  EXPECT_EQ(mDlg.mFields.strIetfRate, "");
+}
+
+TEST_F(IntServEqDlg, IetfDelayForAReservation) {
+  mDlg.mFields.strR = "2000";
+  CLogCapture log;
+  mDlg.OnIetfDelay(mPrompts);
+  EXPECT_EQ(log.Texts(), (Lines{"IETF Guaranteed Service Delay...", "  R=      2000b/s --> Delay= 4.500000s  ",
+                                "  Token bucket [b=      10000bits, r =       1000b/s, p=       4000b/s] ",
+                                PATH_LINE, ""}));
+  EXPECT_EQ(mDlg.mFields.strIetfDelay, "4.5");
+  EXPECT_EQ(mDlg.mFields.strPgDelay, "0");
+}
+
+TEST_F(IntServEqDlg, ParekhGallagerDelayForAReservation) {
+  mDlg.mFields.strSigma = "9000";
+  mDlg.mFields.strR = "2000";
+  CLogCapture log;
+  mDlg.OnPgDelay(mPrompts);
+  EXPECT_EQ(log.Texts(),
+            (Lines{"P&G Guaranteed Service Delay...", "  R=      2000b/s --> Delay= 5.500000s  ",
+                   "  Leaky bucket [Sigma =       9000bits, Rho =       1000b/s, p=       4000b/s] ", PATH_LINE, ""}));
+  EXPECT_EQ(mDlg.mFields.strPgDelay, "5.5");
+}
+
+TEST_F(IntServEqDlg, DelayAtDtotShowsNoNumber) {
+  mDlg.mFields.strD = "0.5";
+  CLogCapture log;
+  mDlg.OnIetfRate(mPrompts);
+  ASSERT_EQ(log.Texts().size(), 5u);
+  EXPECT_EQ(log.Texts()[1], "  Delay= 0.500000s  --> R=          -b/s");
+  EXPECT_EQ(mDlg.mFields.strIetfRate, "         -");
+}
+
+TEST_F(IntServEqDlg, SigmaZeroIsAllowedAndTheReservationBelowRhoIsZero) {
+  mDlg.mFields.strSigma = "0";
+  mDlg.mFields.strRho = "600";
+  mDlg.mFields.strD = "4.5";  // burst-free 500 b/s < rho
+  CLogCapture log;
+  mDlg.OnIetfRate(mPrompts);
+  EXPECT_TRUE(mPrompts.Records().empty());
+  ASSERT_EQ(log.Texts().size(), 5u);
+  EXPECT_EQ(log.Texts()[1], "  Delay= 4.500000s  --> R=          0b/s");
+  EXPECT_EQ(mDlg.mFields.strIetfRate, "  0.000000");
+}
+
+TEST_F(IntServEqDlg, MissingInputComputesNothing) {
+  struct SCase {
+    void (CIntServEqDlg::*pButton)(CPrompts&);
+    std::string CIntServEqDlg::SFields::*pField;
+  };
+  using F = CIntServEqDlg::SFields;
+  const SCase cases[] = {
+      {&CIntServEqDlg::OnIetfRate, &F::strRho},   {&CIntServEqDlg::OnIetfRate, &F::strPeak},
+      {&CIntServEqDlg::OnIetfRate, &F::strD},     {&CIntServEqDlg::OnPgRate, &F::strRho},
+      {&CIntServEqDlg::OnPgRate, &F::strPeak},    {&CIntServEqDlg::OnPgRate, &F::strD},
+      {&CIntServEqDlg::OnIetfDelay, &F::strRho},  {&CIntServEqDlg::OnIetfDelay, &F::strPeak},
+      {&CIntServEqDlg::OnIetfDelay, &F::strR},    {&CIntServEqDlg::OnPgDelay, &F::strRho},
+      {&CIntServEqDlg::OnPgDelay, &F::strPeak},   {&CIntServEqDlg::OnPgDelay, &F::strR},
+  };
+  int i = 0;
+  for (const SCase& c : cases) {
+    CIntServEqDlg dlg(mParams);
+    dlg.mFields = {"10000", "1000", "4000", "4.5", "", "", "2000", "0", "0"};
+    dlg.mFields.*c.pField = "0";
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    (dlg.*c.pButton)(prompts);
+    EXPECT_TRUE(log.Texts().empty()) << i;
+    ASSERT_EQ(prompts.Records().size(), 1u) << i;
+    EXPECT_EQ(prompts.Records()[0].strText, "More data needed") << i;
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning) << i;
+    EXPECT_EQ(dlg.mFields.strIetfRate, "") << i;
+    EXPECT_EQ(dlg.mFields.strPgRate, "") << i;
+    EXPECT_EQ(dlg.mFields.strIetfDelay, "0") << i;
+    EXPECT_EQ(dlg.mFields.strPgDelay, "0") << i;
+    ++i;
+  }
+}
+
+TEST_F(IntServEqDlg, ButtonsReadTheCurrentNetworkParameters) {
+  mDlg.mFields.strR = "4000";
+  mDlg.OnIetfDelay(mPrompts);
+  EXPECT_EQ(mDlg.mFields.strIetfDelay, "1");  // (1000 + 1000) / 4000 + 0.5
+  mParams.mdDtot = 0.25;
+  mDlg.OnIetfDelay(mPrompts);
+  EXPECT_EQ(mDlg.mFields.strIetfDelay, "0.75");
+}
+
+TEST(IntServEqSettings, OpenAndCloseBox) {
+  CNetworkParamsDlg params = Path();
+  {
+    CTempSettings file;  // empty: the defaults
+    CIntServEqDlg dlg(params);
+    dlg.LoadSettings(file.Settings());
+    EXPECT_EQ(dlg.mFields.strSigma, "0");
+    EXPECT_EQ(dlg.mFields.strD, "0");
+    EXPECT_EQ(dlg.mFields.strIetfRate, "");
+    EXPECT_EQ(dlg.mFields.strPgRate, "");
+    EXPECT_EQ(dlg.mFields.strIetfDelay, "0");
+    EXPECT_EQ(dlg.mFields.strPgDelay, "0");
+  }
+  CTempSettings file("[IntServEq]\nSIGMA=70000\nRHO=1000000\nPEAK=3000000000\nR=2000000\nD=0.025\n");
+  CIntServEqDlg dlg(params);
+  dlg.LoadSettings(file.Settings());
+  EXPECT_EQ(dlg.mFields.strSigma, "70000");
+  EXPECT_EQ(dlg.mFields.strRho, "1000000");
+  EXPECT_EQ(dlg.mFields.strPeak, "3000000000");
+  EXPECT_EQ(dlg.mFields.strR, "2000000");
+  EXPECT_EQ(dlg.mFields.strD, "0.025");
+  // Integer parts and a delay of five significant digits.
+  dlg.mFields.strSigma = "1500.9";
+  dlg.mFields.strD = "0.0123456789";
+  CSettings settings = file.Settings();
+  dlg.OnCloseBox(settings);
+  EXPECT_EQ(file.Contents(), "[IntServEq]\nSIGMA=1500\nRHO=1000000\nPEAK=3000000000\nR=2000000\nD=0.012346\n");
+  CIntServEqDlg again(params);
+  again.LoadSettings(file.Settings());
+  EXPECT_EQ(again.mFields.strSigma, "1500");
+  EXPECT_EQ(again.mFields.strD, "0.012346");
+}
+
+class DiffServEqDlg : public ::testing::Test {
+ protected:
+  DiffServEqDlg() : mDlg(mParams) {}
+  void Recalculate(const char* pszB, const char* pszR, const char* pszD) {
+    mDlg.mFields = {pszB, pszR, pszD};
+    mDlg.OnRecalculate(mPrompts);
+  }
+  CNetworkParamsDlg mParams = Path();  // Etot 0.001 s, 4 hops
+  CDiffServEqDlg mDlg;
+  CRecordingPrompts mPrompts;
+};
+
+TEST_F(DiffServEqDlg, DelayWorkedExample) {
+  CLogCapture log;
+  Recalculate("1500", "6000000", "0");
+  EXPECT_EQ(log.Texts(), (Lines{"DiffServ EF Service Delay...", "  Etot= 0.00100000 Hops= 4",
+                                "  R= 6000000b/s B = 1500 --> Delay= 0.002000s  ", ""}));
+  EXPECT_EQ(mDlg.mFields.strD, "0.002");
+  EXPECT_EQ(mDlg.mFields.strR, "6000000");
+  // Every field is now filled: the next calculation asks for one to be cleared.
+  log.Clear();
+  mDlg.OnRecalculate(mPrompts);
+  EXPECT_TRUE(log.Texts().empty());
+  ASSERT_EQ(mPrompts.Records().size(), 1u);
+  EXPECT_EQ(mPrompts.Records()[0].strText, "Please, at least one parameter must be 0");
+  EXPECT_EQ(mPrompts.Records()[0].eIcon, EIcon::None);
+}
+
+TEST_F(DiffServEqDlg, RateIsTheIntegerPart) {
+  CLogCapture log;
+  Recalculate("1000", "0", "0.004");  // 4 x 1000 / 0.003 = 1333333.33
+  EXPECT_EQ(log.Texts(), (Lines{"DiffServ EF Service Bandwidth reservation...", "  Etot= 0.00100000 Hops= 4",
+                                "  Delay= 0.004000s  B = 1000 --> R= 1333333b/s", ""}));
+  EXPECT_EQ(mDlg.mFields.strR, "1333333");
+  EXPECT_EQ(mDlg.muR, 1333333u);
+}
+
+TEST_F(DiffServEqDlg, BufferIsTheIntegerPart) {
+  CLogCapture log;
+  Recalculate("0", "1000", "0.0045");  // 0.0035 x 1000 / 4 = 0.875
+  EXPECT_EQ(log.Texts(), (Lines{"DiffServ EF Service Buffer...", "  Etot= 0.00100000 Hops= 4",
+                                "  R= 1000b/s  Delay= 0.004500s  --> B = 0 ", ""}));
+  log.Clear();
+  Recalculate("0", "6000000", "0.002");
+  EXPECT_EQ(log.Texts()[2], "  R= 6000000b/s  Delay= 0.002000s  --> B = 1500 ");
+  EXPECT_EQ(mDlg.mFields.strB, "1500");
+}
+
+TEST_F(DiffServEqDlg, NoHopsOrDelayNotAboveEtot) {
+  Recalculate("1500", "0", "0.001");  // D = Etot
+  EXPECT_EQ(mDlg.mFields.strR, "0");
+  mParams.muHops = 0;  // read at the moment of the computation
+  Recalculate("0", "6000000", "0.002");
+  EXPECT_EQ(mDlg.mFields.strB, "0");
+  Recalculate("1500", "0", "0.002");
+  EXPECT_EQ(mDlg.mFields.strR, "0");
+  Recalculate("1500", "6000000", "0");
+  EXPECT_EQ(mDlg.mFields.strD, "0.001");
+  EXPECT_TRUE(mPrompts.Records().empty());
+}
+
+TEST_F(DiffServEqDlg, RateBeyondThirtyTwoBitsIsNotShownAsANumber) {
+  CLogCapture log;
+  Recalculate("4000000000", "0", "0.0010001");  // 4 x 4e9 / 1e-7 b/s
+  ASSERT_EQ(log.Texts().size(), 4u);
+  EXPECT_EQ(log.Texts()[2], "  Delay= 0.001000s  B = 4000000000 --> R= -b/s");
+  EXPECT_EQ(mDlg.mFields.strR, "0");
+}
+
+TEST_F(DiffServEqDlg, TwoMissingValuesNeedMoreData) {
+  for (auto fields : {std::array<const char*, 3>{"1500", "0", "0"}, {"0", "1000", "0"}, {"0", "0", "0.5"},
+                      {"0", "0", "0"}}) {
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    mDlg.mFields = {fields[0], fields[1], fields[2]};
+    mDlg.OnRecalculate(prompts);
+    EXPECT_TRUE(log.Texts().empty());
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].strText, "More data needed");
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+  }
+}
+
+TEST(DiffServEqSettings, OpenAndCloseBox) {
+  CNetworkParamsDlg params = Path();
+  CTempSettings file("; kept\n[DiffServEq]\nR=6000000\nB=1500\nD=0.25\n");
+  CDiffServEqDlg dlg(params);
+  dlg.LoadSettings(file.Settings());
+  EXPECT_EQ(dlg.muR, 6000000u);
+  EXPECT_EQ(dlg.muB, 1500u);
+  EXPECT_EQ(dlg.mFields.strD, "0.25");
+  dlg.mFields.strD = "1.23456789";
+  dlg.mFields.strB = "0";
+  CSettings settings = file.Settings();
+  dlg.OnCloseBox(settings);
+  EXPECT_EQ(file.Contents(), "; kept\n[DiffServEq]\nR=6000000\nB=0\nD=1.2346\n");
+  CTempSettings empty;
+  CDiffServEqDlg fresh(params);
+  fresh.LoadSettings(empty.Settings());
+  EXPECT_EQ(fresh.mFields.strB, "0");
+  EXPECT_EQ(fresh.mFields.strR, "0");
+  EXPECT_EQ(fresh.mFields.strD, "0");
+}
+
+}  // namespace
+}  // namespace tarve
