@@ -31,8 +31,17 @@
 #include "base/format.h"
 #include "base/settings.h"
 #include "base/ui/help_launcher.h"
+#include "envelope/piecewise_dlg.h"
+#include "envelope/ui/backup_reservation_window.h"
+#include "envelope/ui/envelope_function_window.h"
 #include "envelope/ui/envelope_points_window.h"
 #include "envelope/ui/envelope_progress_window.h"
+#include "envelope/ui/reduce_segments_window.h"
+#include "envelope/ui/reservation_windows.h"
+#include "envelope/ui/sigma_prime_window.h"
+#include "envelope/ui/sigma_trace_window.h"
+#include "equations/ui/diffserv_eq_window.h"
+#include "equations/ui/intserv_eq_window.h"
 #include "equations/ui/network_params_window.h"
 #include "traffic/derived_files.h"
 #include "traffic/ui/histogram_window.h"
@@ -303,7 +312,28 @@ void CMainFrame::RunCommand(ECommand eCommand) {
     case ECommand::WriteAsBandwidth: WriteAsBandwidth(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine); break;
     case ECommand::CalculateHistogram: OpenHistogramWindow(this, mTrafficBar.Trace(), mpPrompts); break;
     case ECommand::ReduceTraffic: OpenReductionWindow(this, mTrafficBar, mpPrompts); break;
+    case ECommand::IntServEquations: RunIntServEqWindow(this, mNetworkParams, mpPrompts); break;
+    case ECommand::DiffServEquations: RunDiffServEqWindow(this, mNetworkParams, mpPrompts); break;
+    case ECommand::SigmaRhoUtilities: OpenSigmaRhoWindow(this, mTrafficBar.Trace(), mpPrompts); break;
+    case ECommand::IntServReservation:
+      OpenIntServReservationWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
+      break;
     case ECommand::GenerateEnvelopePoints: OnGenerateEnvelopePoints(); break;
+    case ECommand::SigmaPrimeRhoUtilities: RunSigmaPrimeWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
+    case ECommand::OptimalReservation:
+      RunOptimalReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts);
+      break;
+    case ECommand::OptimalShaper:
+      RunOptimalShaperWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts);
+      break;
+    case ECommand::PiecewiseLinearEnvelope:
+      WritePiecewiseLinearEnvelope(Prompts(), mEnvelopePoints, mstrBaseName, mbWriteInOneLine);
+      break;
+    case ECommand::EnvelopeFunction: RunEnvelopeFunctionWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
+    case ECommand::ReduceSegments: RunReduceSegmentsWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
+    case ECommand::BackupReservation:
+      RunBackupReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts);
+      break;
     case ECommand::ReadEnvelopePoints: OnReadEnvelopePoints(); break;
     case ECommand::WriteInOneLine: mbWriteInOneLine = !mbWriteInOneLine; break;
     case ECommand::ViewToolbar: mpToolBar->setVisible(mpToolBar->isHidden()); break;

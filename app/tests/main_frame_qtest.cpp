@@ -175,7 +175,8 @@ class MainFrameTest : public QObject {
     QVERIFY(!frame.IsCommandEnabled(ECommand::OptimalReservation));  // needs envelope points
     QVERIFY(!frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
     QVERIFY(frame.Action(ECommand::TrafficInformation)->isEnabled());
-    QVERIFY(!frame.Action(ECommand::SigmaRhoUtilities)->isEnabled());  // its tool does not exist yet
+    QVERIFY(frame.Action(ECommand::SigmaRhoUtilities)->isEnabled());
+    QVERIFY(!frame.Action(ECommand::ReduceTrafficForDelay)->isEnabled());  // its tool does not exist yet
 
     // One traffic bar, docked at the top on its own row under the toolbar.
     QVERIFY(frame.TrafficBarWidget() != nullptr);
@@ -219,6 +220,15 @@ class MainFrameTest : public QObject {
     QVERIFY(frame.EnvelopePoints().muNumPoints >= 2);
     QCOMPARE(frame.EnvelopePoints().mdPeak, frame.TrafficBar().Trace()->mdPeak);
     QCOMPARE(countWindows(), iWindowsBefore + 1);
+    for (ECommand eCommand : {ECommand::SigmaPrimeRhoUtilities, ECommand::OptimalReservation, ECommand::OptimalShaper,
+                              ECommand::PiecewiseLinearEnvelope, ECommand::EnvelopeFunction, ECommand::ReduceSegments,
+                              ECommand::BackupReservation})
+      QVERIFY(frame.Action(eCommand)->isEnabled());
+    // The tools receive the run's set and base name.
+    QFile::remove(Temp("news.PLE"));
+    frame.RunCommand(ECommand::PiecewiseLinearEnvelope);
+    QVERIFY(QFile::exists(Temp("news.PLE")));
+    prompts.Clear();
 
     // Read back from a dump, in a new run: the same set, the file's base name.
     QString strVpd = Temp("dump.vpd");
