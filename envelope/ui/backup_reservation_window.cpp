@@ -10,7 +10,7 @@
 
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
-#include "envelope/ui/number_field.h"
+#include "base/ui/fields.h"
 
 namespace tarve {
 namespace {
@@ -29,11 +29,11 @@ CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnve
   }
   setWindowTitle(TITLE);
   setObjectName("BackupReservation");
-  mpD0 = NewNumberField(this, "D0");
-  mpD1 = NewNumberField(this, "D1");
-  mpIncD = NewNumberField(this, "IncD");
-  mpReduction = NewNumberField(this, "Reduction");
-  mpPhi = NewNumberField(this, "Phi");
+  mpD0 = NewField(this, "D0");
+  mpD1 = NewField(this, "D1");
+  mpIncD = NewField(this, "IncD");
+  mpReduction = NewField(this, "Reduction");
+  mpPhi = NewField(this, "Phi");
   auto* pGroup = new QGroupBox("Generate file for optimal reservation", this);
   auto* pGenerate = new QPushButton("Generate file", pGroup);
   pGenerate->setObjectName("GenerateFile");

@@ -9,7 +9,7 @@
 
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
-#include "envelope/ui/number_field.h"
+#include "base/ui/fields.h"
 
 namespace tarve {
 namespace {
@@ -27,9 +27,9 @@ CEnvelopeFunctionWindow::CEnvelopeFunctionWindow(QWidget* pParent, const CEnvelo
   }
   setWindowTitle(TITLE);
   setObjectName("EnvelopeFunction");
-  mpT0 = NewNumberField(this, "T0");
-  mpT1 = NewNumberField(this, "T1");
-  mpIncT = NewNumberField(this, "IncT");
+  mpT0 = NewField(this, "T0");
+  mpT1 = NewField(this, "T1");
+  mpIncT = NewField(this, "IncT");
   auto* pGenerate = new QPushButton("Generate file...", this);
   pGenerate->setObjectName("GenerateFile");
   pGenerate->setDefault(true);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -66,9 +67,7 @@ CEnvelopePointsWindow::CEnvelopePointsWindow(QWidget* pParent, const CEnvelopePo
   pPoints->setFocusPolicy(Qt::ClickFocus);
   pPoints->setAlignment(Qt::AlignRight);
   pPoints->setMaximumWidth(80);
-  QPalette palette = pPoints->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  pPoints->setPalette(palette);
+  SetFieldEditable(pPoints, false);
 
   auto* pTable = new QPushButton("Table generation", this);
   pTable->setObjectName("TableGeneration");

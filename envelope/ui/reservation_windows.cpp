@@ -13,62 +13,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
 namespace tarve {
-
 namespace {
 
 constexpr const char* INTSERV_TITLE = "IntServ Optimal Reservation";
 constexpr const char* RESERVATION_TITLE = "Optimal Reservation utilities";
 constexpr const char* SHAPER_TITLE = "Optimal Shaper Reservation";
 
-QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  pEdit->setMinimumWidth(120);
-  pEdit->setAlignment(Qt::AlignRight);
-  if (bReadOnly) {
-    pEdit->setReadOnly(true);
-    QPalette palette = pEdit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    pEdit->setPalette(palette);
-  }
-  return pEdit;
-}
-
-QPushButton* NewButton(QWidget* pParent, const char* pszText, const char* pszName) {
-  auto* pButton = new QPushButton(pszText, pParent);
-  pButton->setObjectName(pszName);
-  pButton->setAutoDefault(false);
-  return pButton;
-}
-
-QCheckBox* NewCheck(QWidget* pParent, const char* pszText, const char* pszName) {
-  auto* pCheck = new QCheckBox(pszText, pParent);
-  pCheck->setObjectName(pszName);
-  return pCheck;
-}
-
-// A text that is not a finite number reads as 0.
-double ReadNumber(const QLineEdit* pEdit) {
-  bool bOk = false;
-  const double dValue = pEdit->text().trimmed().toDouble(&bOk);
-  return bOk && std::isfinite(dValue) ? dValue : 0.0;
-}
-
-void ShowNumber(QLineEdit* pEdit, double dValue) {
-  pEdit->setText(std::isfinite(dValue) ? QString::number(dValue, 'g', 15) : QStringLiteral("-"));
-}
-
 // The "Generate file" group shared by the two envelope-point windows.
 QGroupBox* NewFileGroup(QWidget* pParent, const char* pszTitle, QLineEdit*& pD0, QLineEdit*& pD1, QLineEdit*& pIncD,
                         QCheckBox*& pLineFormat, QPushButton*& pGenerate) {
   auto* pGroup = new QGroupBox(pszTitle, pParent);
-  pD0 = NewField(pGroup, "D0", false);
-  pD1 = NewField(pGroup, "D1", false);
-  pIncD = NewField(pGroup, "IncD", false);
+  pD0 = NewField(pGroup, "D0", false, 120);
+  pD1 = NewField(pGroup, "D1", false, 120);
+  pIncD = NewField(pGroup, "IncD", false, 120);
   pLineFormat = NewCheck(pGroup, "Line format generation", "LineFormat");
   pGenerate = NewButton(pGroup, "Generate file", "GenerateFile");
   auto* pLayout = new QGridLayout(pGroup);
@@ -97,10 +59,10 @@ CIntServReservationWindow::CIntServReservationWindow(QWidget* pParent, TracePtr 
   setWindowTitle(INTSERV_TITLE);
   setObjectName("IntServReservation");
   auto* pGroup = new QGroupBox("Calculate the optimal R for a given delay (by iterating)", this);
-  mpD = NewField(pGroup, "D", false);
-  mpSigma = NewField(pGroup, "Sigma", true);
-  mpR = NewField(pGroup, "R", true);
-  mpIterations = NewField(pGroup, "Iterations", true);
+  mpD = NewField(pGroup, "D", false, 120);
+  mpSigma = NewField(pGroup, "Sigma", true, 120);
+  mpR = NewField(pGroup, "R", true, 120);
+  mpIterations = NewField(pGroup, "Iterations", true, 120);
   auto* pFind = NewButton(pGroup, "Find -->", "Find");
   pFind->setDefault(true);
   auto* pInput = new QFormLayout;
@@ -126,13 +88,13 @@ CIntServReservationWindow::CIntServReservationWindow(QWidget* pParent, TracePtr 
 CIntServReservationWindow::~CIntServReservationWindow() = default;
 
 void CIntServReservationWindow::ToWidgets() {
-  ShowNumber(mpD, mDlg.mdD);
-  ShowNumber(mpSigma, mDlg.mdSigma);
-  ShowNumber(mpR, mDlg.mdR);
+  ShowNumberField(mpD, mDlg.mdD);
+  ShowNumberField(mpSigma, mDlg.mdSigma);
+  ShowNumberField(mpR, mDlg.mdR);
   mpIterations->setText(QString::number(mDlg.muIterations));
 }
 
-void CIntServReservationWindow::FromWidgets() { mDlg.mdD = ReadNumber(mpD); }
+void CIntServReservationWindow::FromWidgets() { mDlg.mdD = ReadNumberField(mpD); }
 
 void CIntServReservationWindow::OnFind() {
   FromWidgets();
@@ -154,10 +116,10 @@ COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEn
   setObjectName("OptimalReservation");
 
   auto* pCalculus = new QGroupBox("Calculus of the Optimal reservation (R) given D ", this);
-  mpD = NewField(pCalculus, "D", false);
-  mpR = NewField(pCalculus, "R", true);
-  mpSigma = NewField(pCalculus, "Sigma", true);
-  mpIterations = NewField(pCalculus, "Iterations", true);
+  mpD = NewField(pCalculus, "D", false, 120);
+  mpR = NewField(pCalculus, "R", true, 120);
+  mpSigma = NewField(pCalculus, "Sigma", true, 120);
+  mpIterations = NewField(pCalculus, "Iterations", true, 120);
   auto* pIterative = NewButton(pCalculus, "Iterative", "Iterative");
   auto* pEP = NewButton(pCalculus, "EP Method", "EPMethod");
   mpPg = NewCheck(pCalculus, "Use Parekh and Gallaguer Equation", "UsePG");
@@ -200,23 +162,23 @@ COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEn
 COptimalReservationWindow::~COptimalReservationWindow() = default;
 
 void COptimalReservationWindow::ToWidgets() {
-  ShowNumber(mpD, mDlg.mdD);
-  ShowNumber(mpR, mDlg.mdR);
-  ShowNumber(mpSigma, mDlg.mdSigma);
+  ShowNumberField(mpD, mDlg.mdD);
+  ShowNumberField(mpR, mDlg.mdR);
+  ShowNumberField(mpSigma, mDlg.mdSigma);
   mpIterations->setText(QString::number(mDlg.muIterations));
   mpPg->setChecked(mDlg.mbPg);
-  ShowNumber(mpD0, mDlg.mdD0);
-  ShowNumber(mpD1, mDlg.mdD1);
-  ShowNumber(mpIncD, mDlg.mdIncD);
+  ShowNumberField(mpD0, mDlg.mdD0);
+  ShowNumberField(mpD1, mDlg.mdD1);
+  ShowNumberField(mpIncD, mDlg.mdIncD);
   mpLineFormat->setChecked(mDlg.mbLineFormat);
 }
 
 void COptimalReservationWindow::FromWidgets() {
-  mDlg.mdD = ReadNumber(mpD);
+  mDlg.mdD = ReadNumberField(mpD);
   mDlg.mbPg = mpPg->isChecked();
-  mDlg.mdD0 = ReadNumber(mpD0);
-  mDlg.mdD1 = ReadNumber(mpD1);
-  mDlg.mdIncD = ReadNumber(mpIncD);
+  mDlg.mdD0 = ReadNumberField(mpD0);
+  mDlg.mdD1 = ReadNumberField(mpD1);
+  mDlg.mdIncD = ReadNumberField(mpIncD);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
 }
 
@@ -252,21 +214,21 @@ COptimalShaperWindow::COptimalShaperWindow(QWidget* pParent, const CEnvelopePoin
   setObjectName("OptimalShaper");
 
   auto* pTop = new QWidget(this);
-  mpD = NewField(pTop, "D", false);
-  mpSigmaN = NewField(pTop, "SigmaN", true);
+  mpD = NewField(pTop, "D", false, 120);
+  mpSigmaN = NewField(pTop, "SigmaN", true, 120);
   auto* pShaper = new QGroupBox("SHAPER", this);
-  mpShaperRho = NewField(pShaper, "ShaperRho", true);
-  mpShaperSigma = NewField(pShaper, "ShaperSigma", true);
+  mpShaperRho = NewField(pShaper, "ShaperRho", true, 120);
+  mpShaperSigma = NewField(pShaper, "ShaperSigma", true, 120);
   auto* pShaperForm = new QFormLayout(pShaper);
   pShaperForm->addRow(new QLabel("rho(b/s):", pShaper), mpShaperRho);
   pShaperForm->addRow(new QLabel("sigma(bits):", pShaper), mpShaperSigma);
   auto* pNetwork = new QGroupBox("NETWORK", this);
-  mpNetworkRho = NewField(pNetwork, "NetworkRho", true);
-  mpNetworkSigma = NewField(pNetwork, "NetworkSigma", true);
+  mpNetworkRho = NewField(pNetwork, "NetworkRho", true, 120);
+  mpNetworkSigma = NewField(pNetwork, "NetworkSigma", true, 120);
   auto* pNetworkForm = new QFormLayout(pNetwork);
   pNetworkForm->addRow(new QLabel("R(b/s):", pNetwork), mpNetworkRho);
   pNetworkForm->addRow(new QLabel("sigma(bits):", pNetwork), mpNetworkSigma);
-  mpIterations = NewField(this, "Iterations", true);
+  mpIterations = NewField(this, "Iterations", true, 120);
   auto* pOptimal = NewButton(this, "Optimal Shaper", "OptimalShaper");
 
   auto* pTopForm = new QFormLayout(pTop);
@@ -300,24 +262,24 @@ COptimalShaperWindow::COptimalShaperWindow(QWidget* pParent, const CEnvelopePoin
 COptimalShaperWindow::~COptimalShaperWindow() = default;
 
 void COptimalShaperWindow::ToWidgets() {
-  ShowNumber(mpD, mDlg.mdD);
-  ShowNumber(mpSigmaN, mDlg.mdSigmaN);
-  ShowNumber(mpShaperRho, mDlg.mdShaperRho);
-  ShowNumber(mpShaperSigma, mDlg.mdShaperSigma);
-  ShowNumber(mpNetworkRho, mDlg.mdNetworkRho);
-  ShowNumber(mpNetworkSigma, mDlg.mdNetworkSigma);
+  ShowNumberField(mpD, mDlg.mdD);
+  ShowNumberField(mpSigmaN, mDlg.mdSigmaN);
+  ShowNumberField(mpShaperRho, mDlg.mdShaperRho);
+  ShowNumberField(mpShaperSigma, mDlg.mdShaperSigma);
+  ShowNumberField(mpNetworkRho, mDlg.mdNetworkRho);
+  ShowNumberField(mpNetworkSigma, mDlg.mdNetworkSigma);
   mpIterations->setText(QString::number(mDlg.muIterations));
-  ShowNumber(mpD0, mDlg.mdD0);
-  ShowNumber(mpD1, mDlg.mdD1);
-  ShowNumber(mpIncD, mDlg.mdIncD);
+  ShowNumberField(mpD0, mDlg.mdD0);
+  ShowNumberField(mpD1, mDlg.mdD1);
+  ShowNumberField(mpIncD, mDlg.mdIncD);
   mpLineFormat->setChecked(mDlg.mbLineFormat);
 }
 
 void COptimalShaperWindow::FromWidgets() {
-  mDlg.mdD = ReadNumber(mpD);
-  mDlg.mdD0 = ReadNumber(mpD0);
-  mDlg.mdD1 = ReadNumber(mpD1);
-  mDlg.mdIncD = ReadNumber(mpIncD);
+  mDlg.mdD = ReadNumberField(mpD);
+  mDlg.mdD0 = ReadNumberField(mpD0);
+  mDlg.mdD1 = ReadNumberField(mpD1);
+  mDlg.mdIncD = ReadNumberField(mpIncD);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -20,31 +21,6 @@ namespace tarve {
 namespace {
 
 constexpr const char* TITLE = "Sigma'(rho) utilities";
-
-QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  pEdit->setMinimumWidth(140);
-  pEdit->setAlignment(Qt::AlignRight);
-  if (bReadOnly) {
-    pEdit->setReadOnly(true);
-    QPalette palette = pEdit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    pEdit->setPalette(palette);
-  }
-  return pEdit;
-}
-
-// A text that is not a finite number reads as 0.
-double ReadNumber(const QLineEdit* pEdit) {
-  bool bOk = false;
-  const double dValue = pEdit->text().trimmed().toDouble(&bOk);
-  return bOk && std::isfinite(dValue) ? dValue : 0.0;
-}
-
-void ShowNumber(QLineEdit* pEdit, double dValue) {
-  pEdit->setText(std::isfinite(dValue) ? QString::number(dValue, 'g', 15) : QStringLiteral("-"));
-}
 
 }  // namespace
 
@@ -111,20 +87,20 @@ CSigmaPrimeWindow::CSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep
 CSigmaPrimeWindow::~CSigmaPrimeWindow() = default;
 
 void CSigmaPrimeWindow::ToWidgets() {
-  ShowNumber(mpRho, mDlg.mdRho);
-  ShowNumber(mpSigma, mDlg.mdSigma);
-  ShowNumber(mpRho0, mDlg.mdRho0);
-  ShowNumber(mpRho1, mDlg.mdRho1);
-  ShowNumber(mpIncRho, mDlg.mdIncRho);
+  ShowNumberField(mpRho, mDlg.mdRho);
+  ShowNumberField(mpSigma, mDlg.mdSigma);
+  ShowNumberField(mpRho0, mDlg.mdRho0);
+  ShowNumberField(mpRho1, mDlg.mdRho1);
+  ShowNumberField(mpIncRho, mDlg.mdIncRho);
   mpLineFormat->setChecked(mDlg.mbLineFormat);
 }
 
 void CSigmaPrimeWindow::FromWidgets() {
-  mDlg.mdRho = ReadNumber(mpRho);
-  mDlg.mdSigma = ReadNumber(mpSigma);
-  mDlg.mdRho0 = ReadNumber(mpRho0);
-  mDlg.mdRho1 = ReadNumber(mpRho1);
-  mDlg.mdIncRho = ReadNumber(mpIncRho);
+  mDlg.mdRho = ReadNumberField(mpRho);
+  mDlg.mdSigma = ReadNumberField(mpSigma);
+  mDlg.mdRho0 = ReadNumberField(mpRho0);
+  mDlg.mdRho1 = ReadNumberField(mpRho1);
+  mDlg.mdIncRho = ReadNumberField(mpIncRho);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
 }
 

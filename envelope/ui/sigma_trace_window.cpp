@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -21,31 +22,6 @@ namespace tarve {
 namespace {
 
 constexpr const char* TITLE = "Sigma(rho) utilities";
-
-QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  pEdit->setMinimumWidth(140);
-  pEdit->setAlignment(Qt::AlignRight);
-  if (bReadOnly) {
-    pEdit->setReadOnly(true);
-    QPalette palette = pEdit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    pEdit->setPalette(palette);
-  }
-  return pEdit;
-}
-
-// A text that is not a finite number reads as 0.
-double ReadNumber(const QLineEdit* pEdit) {
-  bool bOk = false;
-  const double dValue = pEdit->text().trimmed().toDouble(&bOk);
-  return bOk && std::isfinite(dValue) ? dValue : 0.0;
-}
-
-void ShowNumber(QLineEdit* pEdit, double dValue) {
-  pEdit->setText(std::isfinite(dValue) ? QString::number(dValue, 'g', 15) : QStringLiteral("-"));
-}
 
 }  // namespace
 
@@ -115,18 +91,18 @@ CSigmaRhoWindow::CSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pP
 CSigmaRhoWindow::~CSigmaRhoWindow() = default;
 
 void CSigmaRhoWindow::ToWidgets() {
-  ShowNumber(mpSigmaRho, mDlg.mdSigmaRho);
-  ShowNumber(mpSigma, mDlg.mdSigma);
-  ShowNumber(mpRhoSigma, mDlg.mdRhoSigma);
-  ShowNumber(mpRho, mDlg.mdRho);
-  ShowNumber(mpFileRho, mDlg.mdFileRho);
+  ShowNumberField(mpSigmaRho, mDlg.mdSigmaRho);
+  ShowNumberField(mpSigma, mDlg.mdSigma);
+  ShowNumberField(mpRhoSigma, mDlg.mdRhoSigma);
+  ShowNumberField(mpRho, mDlg.mdRho);
+  ShowNumberField(mpFileRho, mDlg.mdFileRho);
   mpInALine->setChecked(mDlg.mbInALine);
 }
 
 void CSigmaRhoWindow::FromWidgets() {
-  mDlg.mdSigmaRho = ReadNumber(mpSigmaRho);
-  mDlg.mdRhoSigma = ReadNumber(mpRhoSigma);
-  mDlg.mdFileRho = ReadNumber(mpFileRho);
+  mDlg.mdSigmaRho = ReadNumberField(mpSigmaRho);
+  mDlg.mdRhoSigma = ReadNumberField(mpRhoSigma);
+  mDlg.mdFileRho = ReadNumberField(mpFileRho);
   mDlg.mbInALine = mpInALine->isChecked();
 }
 

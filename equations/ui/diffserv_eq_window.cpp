@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/settings.h"
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -16,13 +17,6 @@ namespace tarve {
 namespace {
 
 constexpr const char* TITLE = "DiffServ Delay Equation";
-
-QLineEdit* NewField(QWidget* pParent, const char* pszName) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  pEdit->setMinimumWidth(140);
-  return pEdit;
-}
 
 }  // namespace
 
@@ -36,9 +30,9 @@ CDiffServEqWindow::CDiffServEqWindow(QWidget* pParent, const CNetworkParamsDlg& 
   setObjectName("DiffServEq");
   setModal(true);
 
-  mpB = NewField(this, "B");
-  mpR = NewField(this, "R");
-  mpD = NewField(this, "Delay");
+  mpB = NewField(this, "B", false, 140, false);
+  mpR = NewField(this, "R", false, 140, false);
+  mpD = NewField(this, "Delay", false, 140, false);
   mpRecalculate = new QPushButton("Recalculate", this);
   mpRecalculate->setObjectName("Recalculate");
   // The default button: Enter in a field recalculates.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/settings.h"
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -17,26 +18,6 @@ namespace tarve {
 namespace {
 
 constexpr const char* TITLE = "IntServ Reservation equations";
-
-QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  pEdit->setMinimumWidth(140);
-  if (bReadOnly) {
-    pEdit->setReadOnly(true);
-    QPalette palette = pEdit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    pEdit->setPalette(palette);
-  }
-  return pEdit;
-}
-
-QPushButton* NewButton(QWidget* pParent, const char* pszText, const char* pszName) {
-  auto* pButton = new QPushButton(pszText, pParent);
-  pButton->setObjectName(pszName);
-  pButton->setAutoDefault(false);
-  return pButton;
-}
 
 QString Text(const std::string& strText) { return QString::fromStdString(strText); }
 std::string Text(const QLineEdit* pEdit) { return pEdit->text().toStdString(); }
@@ -53,15 +34,15 @@ CIntServEqWindow::CIntServEqWindow(QWidget* pParent, const CNetworkParamsDlg& pa
   setObjectName("IntServEq");
   setModal(true);
 
-  mpSigma = NewField(this, "Sigma", false);
-  mpRho = NewField(this, "Rho", false);
-  mpPeak = NewField(this, "Peak", false);
-  mpD = NewField(this, "Delay", false);
-  mpIetfRate = NewField(this, "IetfRate", true);
-  mpPgRate = NewField(this, "PgRate", true);
-  mpR = NewField(this, "Reservation", false);
-  mpIetfDelay = NewField(this, "IetfDelay", true);
-  mpPgDelay = NewField(this, "PgDelay", true);
+  mpSigma = NewField(this, "Sigma", false, 140, false);
+  mpRho = NewField(this, "Rho", false, 140, false);
+  mpPeak = NewField(this, "Peak", false, 140, false);
+  mpD = NewField(this, "Delay", false, 140, false);
+  mpIetfRate = NewField(this, "IetfRate", true, 140, false);
+  mpPgRate = NewField(this, "PgRate", true, 140, false);
+  mpR = NewField(this, "Reservation", false, 140, false);
+  mpIetfDelay = NewField(this, "IetfDelay", true, 140, false);
+  mpPgDelay = NewField(this, "PgDelay", true, 140, false);
 
   auto* pFlow = new QGroupBox("Flow Spec", this);
   auto* pFlowGrid = new QGridLayout(pFlow);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -30,9 +31,7 @@ CHistogramWindow::CHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* 
   mpBinSize = new QLineEdit(this);
   mpBinSize->setObjectName("BinSize");
   mpBinSize->setReadOnly(true);
-  QPalette palette = mpBinSize->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  mpBinSize->setPalette(palette);
+  SetFieldEditable(mpBinSize, false);
   mpWriteInLines = new QCheckBox("Write in lines", this);
   mpWriteInLines->setObjectName("WriteInLines");
   mpWriteFile = new QPushButton("&Write file", this);

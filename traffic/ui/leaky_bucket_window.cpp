@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -15,19 +16,6 @@ namespace tarve {
 namespace {
 
 constexpr const char* TITLE = "Leaky bucket shaped traffic generation";
-
-QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  pEdit->setMinimumWidth(160);
-  if (bReadOnly) {
-    pEdit->setReadOnly(true);
-    QPalette palette = pEdit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    pEdit->setPalette(palette);
-  }
-  return pEdit;
-}
 
 }  // namespace
 
@@ -40,9 +28,9 @@ CLeakyBucketWindow::CLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPromp
   setWindowTitle(TITLE);
   setObjectName("LeakyBucket");
 
-  mpRho = NewField(this, "Rho", false);
-  mpSigma = NewField(this, "Sigma", true);
-  mpDelay = NewField(this, "Delay", true);
+  mpRho = NewField(this, "Rho", false, 160, false);
+  mpSigma = NewField(this, "Sigma", true, 160, false);
+  mpDelay = NewField(this, "Delay", true, 160, false);
   mpInOneLine = new QCheckBox("In one line", this);
   mpInOneLine->setObjectName("InOneLine");
   mpGenerate = new QPushButton("Generate file", this);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -17,17 +18,6 @@ namespace tarve {
 namespace {
 
 constexpr const char* TITLE = "Traffic reduction";
-
-QLineEdit* NewValue(QWidget* pParent, const char* pszName) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  pEdit->setReadOnly(true);
-  QPalette palette = pEdit->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  pEdit->setPalette(palette);
-  pEdit->setMinimumWidth(200);
-  return pEdit;
-}
 
 }  // namespace
 
@@ -42,11 +32,11 @@ CTrafficReductionWindow::CTrafficReductionWindow(QWidget* pParent, const CTraffi
 
   mpReduction = new QLineEdit(this);
   mpReduction->setObjectName("Reduction");
-  mpMaxFrame = NewValue(this, "MaxFrame");
-  mpMeanFrame = NewValue(this, "MeanFrame");
-  mpPeakRate = NewValue(this, "PeakRate");
-  mpMeanRate = NewValue(this, "MeanRate");
-  mpBurstRate = NewValue(this, "BurstRate");
+  mpMaxFrame = NewField(this, "MaxFrame", true, 200, false);
+  mpMeanFrame = NewField(this, "MeanFrame", true, 200, false);
+  mpPeakRate = NewField(this, "PeakRate", true, 200, false);
+  mpMeanRate = NewField(this, "MeanRate", true, 200, false);
+  mpBurstRate = NewField(this, "BurstRate", true, 200, false);
   mpInALine = new QCheckBox("In a line", this);
   mpInALine->setObjectName("InALine");
   mpReduce = new QPushButton("&Reduce", this);

@@ -1,6 +1,5 @@
 #include "traffic/ui/traffic_load_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 #include "traffic/ui/traffic_windows.h"
@@ -17,22 +17,7 @@
 namespace tarve {
 namespace {
 
-// A field the user cannot type in is drawn on the window's colour, so that it does not look
-// like one waiting for input.
-void SetEditable(QLineEdit* pEdit, bool bEditable) {
-  pEdit->setReadOnly(!bEditable);
-  QPalette palette = QApplication::palette(pEdit);
-  if (!bEditable) palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  pEdit->setPalette(palette);
-}
-
 constexpr const char* TITLE = "Traffic load confirmation";
-
-QLineEdit* NewField(QWidget* pParent, const char* pszName) {
-  auto* pEdit = new QLineEdit(pParent);
-  pEdit->setObjectName(pszName);
-  return pEdit;
-}
 
 }  // namespace
 
@@ -45,12 +30,12 @@ CTrafficLoadWindow::CTrafficLoadWindow(QWidget* pParent, CTrafficLoadDlg& dlg, C
   setWindowTitle(TITLE);
   setObjectName("TrafficLoadConfirmation");
 
-  mpTrace = NewField(this, "Trace");
-  SetEditable(mpTrace, false);
+  mpTrace = NewField(this, "Trace", false, 0, false);
+  SetFieldEditable(mpTrace, false);
   mpTrace->setMinimumWidth(360);
-  mpFrames = NewField(this, "NumFrames");
-  mpFramesPerSecond = NewField(this, "FramesPerSecond");
-  mpInterval = NewField(this, "Interval");
+  mpFrames = NewField(this, "NumFrames", false, 0, false);
+  mpFramesPerSecond = NewField(this, "FramesPerSecond", false, 0, false);
+  mpInterval = NewField(this, "Interval", false, 0, false);
   mpAsBandwidth = new QCheckBox("As Bandwidth", this);
   mpAsBandwidth->setObjectName("AsBandwidth");
   mpBytes = new QCheckBox("Frame size as bytes", this);
@@ -106,8 +91,8 @@ void CTrafficLoadWindow::ToWidgets() {
   mpFrames->setText(QString::number(mDlg.muNumFrames));
   mpFramesPerSecond->setText(QString::number(mDlg.muFramesPerSecond));
   mpInterval->setText(QString::number(mDlg.mdInterval, 'g', 15));
-  SetEditable(mpFramesPerSecond, !mDlg.mbIntervalEditable);
-  SetEditable(mpInterval, mDlg.mbIntervalEditable);
+  SetFieldEditable(mpFramesPerSecond, !mDlg.mbIntervalEditable);
+  SetFieldEditable(mpInterval, mDlg.mbIntervalEditable);
   mpAsBandwidth->setChecked(mDlg.mbAsBandwidth);
   mpBytes->setChecked(mDlg.mbBytes);
 }
