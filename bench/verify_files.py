@@ -16,6 +16,7 @@ Prints one line per comparison, then "K of N files agree"; exit status 1 on any 
 import decimal
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -286,6 +287,9 @@ def main():
     traces = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, '../shared/traces')
     cli = os.path.abspath(cli)
     traces = os.path.abspath(traces)
+    if not os.access(cli, os.X_OK):
+        print('cannot run %s' % cli)
+        return 1
 
     work = tempfile.mkdtemp(prefix='verify_files.')
     settings = os.path.join(work, 'empty.ini')
@@ -369,8 +373,16 @@ def main():
                         base + 'rfb', expected)
 
     print('%d of %d files agree' % (agree, total))
-    return 0 if agree == total else 1
+    if agree != total:
+        print('(files kept in %s)' % work)
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except (RuntimeError, ValueError, OSError) as e:
+        print('error: %s' % e)
+        sys.exit(1)
