@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t SAMPLES = 1'000'000;
 constexpr double INTERVAL = 0.04;
-const char* const TRACE_FILE = "/work/shared/traces/news_mpeg2.wrt";
+const char* const TRACE_FILE = TARVE_SHARED_TRACES "/news_mpeg2.wrt";
 
 std::string gstrSource;
 

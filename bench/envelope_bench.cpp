@@ -25,7 +25,7 @@ namespace {
 
 constexpr uint32_t FRAMES = 100'000;
 constexpr double INTERVAL = 0.04;
-const char* const TRACE_FILE = "/work/shared/traces/news_mpeg2.wrt";
+const char* const TRACE_FILE = TARVE_SHARED_TRACES "/news_mpeg2.wrt";
 
 struct SResult {
   std::vector<double> envelope;

@@ -25,7 +25,7 @@ constexpr uint32_t FRAMES = 100'000;
 constexpr double INTERVAL = 0.04;
 constexpr double CTOT = 24000.0, DTOT = 0.0024, M = 12000.0;
 const double DELAYS[] = {0.02, 0.05, 0.1, 0.2, 0.5};
-const char* const TRACE_FILE = "/work/shared/traces/news_mpeg2.wrt";
+const char* const TRACE_FILE = TARVE_SHARED_TRACES "/news_mpeg2.wrt";
 
 struct SAnswer {
   double dR = 0.0, dSigma = 0.0;
