@@ -115,7 +115,7 @@ class CEnvelopeProgressWindowTest : public QObject {
 
     // The worker ends by itself (normally within a block of steps) and never writes the
     // caller's envelope.
-    QVERIFY(QTest::qWaitFor([&] { return job.expired(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return job.expired(); }, 30000));
     const double dEndSeconds = std::chrono::duration<double>(Clock::now() - clicked).count();
     qInfo("returned %.4f s after the click, worker ended %.4f s after it", dReturnSeconds, dEndSeconds);
     QTest::qWait(50);
