@@ -25,5 +25,11 @@ void AddSigmaCommands(CLI::App& app, SRun& run);
 void AddPiecewiseCommands(CLI::App& app, SRun& run);
 // "reserve", "reserve-trace", "reserve-file", "shaper" and "shaper-file".
 void AddReserveCommands(CLI::App& app, SRun& run);
+// "ef", "ef-file" and "ef-seq" (DiffServ EF on a trace).
+void AddEfCommands(CLI::App& app, SRun& run);
+// "reduce-for-delay" and "shaper-opt" (the "&In&Beta" windows).
+void AddExperimentalCommands(CLI::App& app, SRun& run);
+// "buffer-opt" ("Buffer optimisation in the nodes").
+void AddBufferCommands(CLI::App& app, SRun& run);
 
 }  // namespace tarve::cli

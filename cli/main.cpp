@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   AddSigmaCommands(app, run);
   AddPiecewiseCommands(app, run);
   AddReserveCommands(app, run);
+  AddBufferCommands(app, run);
+  AddEfCommands(app, run);
+  AddExperimentalCommands(app, run);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
   try {
     app.parse(argc, argv);
