@@ -49,7 +49,7 @@ const std::vector<SCommand>& Commands() {
       {C::WriteInOneLine, M::Traffic, "Write data in one line", "If checked, write all the files in one line separated by spaces, in order to work with EXCEL.", K::Always, "", true, true, false, ""},
       {C::SigmaRhoUtilities, M::Traffic, "Sigma(Rho) utilities...", "Utilities for obtaining sigma and rho parameters for a given traffic trace\nSigma(rho) utilities", K::TraceAndNetworkParams, "", true, false, false, "\xCF\x83\xCF\x81"},
       {C::IntServReservation, M::Traffic, "IntServ Reservation utilities...", "", K::TraceAndNetworkParams, "", true, false, false, "IS"},
-      {C::DiffServEfUtilities, M::Traffic, "DiffServ EF delay utilities...", "Several utilities to obtain the delay and parameters for DiffServ EF PHB.\nDiffServ EF Utilities", K::TraceAndNetworkParams, "", false, false, false, "EF"},
+      {C::DiffServEfUtilities, M::Traffic, "DiffServ EF delay utilities...", "Several utilities to obtain the delay and parameters for DiffServ EF PHB.\nDiffServ EF Utilities", K::TraceAndNetworkParams, "", true, false, false, "EF"},
       {C::CalculateHistogram, M::Traffic, "Calculate Histogram...", "Generate a file with a histogram of the traffic.", K::TraceLoaded, "", true, false, false, "H"},
       {C::ReduceTraffic, M::Traffic, "Reduce traffic...", "Reduction of the traffic\nReduce Traffic", K::TraceLoaded, "", true, false, false, ""},
 
@@ -61,7 +61,7 @@ const std::vector<SCommand>& Commands() {
       {C::PiecewiseLinearEnvelope, M::EnvelopePoints, "Piecewise Linear Envelope", "Generate the Piecewise Linear Envelope from the Envelope Points", K::EnvelopePoints, "", true, false, false, ""},
       {C::EnvelopeFunction, M::EnvelopePoints, "Envelope Function...", "Obtain the envelope function. ", K::EnvelopePoints, "", true, false, false, ""},
       {C::ReduceSegments, M::EnvelopePoints, "Reduce Segments...", "Recuce the number of segments of the piewise linear function generated from the Envelope Points", K::EnvelopePoints, "", true, false, false, ""},
-      {C::BufferOptimization, M::EnvelopePoints, "Buffer Optimization in nodes...", "Buffer Optimization in the nodes\nBuffer optimisation", K::Always, "", false, false, false, ""},
+      {C::BufferOptimization, M::EnvelopePoints, "Buffer Optimization in nodes...", "Buffer Optimization in the nodes\nBuffer optimisation", K::Always, "", true, false, false, ""},
       {C::BackupReservation, M::EnvelopePoints, "Backup reservation...", "Gets the primary and backup reservation.", K::EnvelopePoints, "", true, false, false, ""},
 
       {C::WorkloadDefinition, M::Schedulability, "Workload definition...", "Load the workload to evaluate Admission Tests.\nSchedubality Workload definition", K::Always, "", false, false, false, "WD"},
@@ -73,8 +73,8 @@ const std::vector<SCommand>& Commands() {
 
       {C::NetSimulation, M::NetSimulation, "Net&Simulation", "Start simulation of a network.\nStart network simulation", K::Always, "", false, false, false, "NS"},
 
-      {C::OptimiseReservationLB, M::InBeta, "Optimise reservation using LB shaper", "Optimise reservation using LB shaper", K::TraceAndNetworkParams, "", false, false, false, ""},
-      {C::ReduceTrafficForDelay, M::InBeta, "Reduce traffic for delay", "Calculate the reduction in the traffic in order to obtain the desired delay", K::TraceAndNetworkParams, "", false, false, false, ""},
+      {C::OptimiseReservationLB, M::InBeta, "Optimise reservation using LB shaper", "Optimise reservation using LB shaper", K::TraceAndNetworkParams, "", true, false, false, ""},
+      {C::ReduceTrafficForDelay, M::InBeta, "Reduce traffic for delay", "Calculate the reduction in the traffic in order to obtain the desired delay", K::TraceAndNetworkParams, "", true, false, false, ""},
 
       {C::ViewToolbar, M::Window, "&Toolbar", "Show or hide the toolbar\nToolbar", K::Always, "", true, true, false, ""},
       {C::ViewStatusBar, M::Window, "&Status bar", "Show or hide the status bar\nStatus bar", K::Always, "", true, true, false, ""},

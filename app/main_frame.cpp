@@ -33,11 +33,15 @@
 #include "base/ui/help_launcher.h"
 #include "envelope/piecewise_dlg.h"
 #include "envelope/ui/backup_reservation_window.h"
+#include "envelope/ui/buffer_opt_window.h"
+#include "envelope/ui/ef_window.h"
 #include "envelope/ui/envelope_function_window.h"
 #include "envelope/ui/envelope_points_window.h"
 #include "envelope/ui/envelope_progress_window.h"
+#include "envelope/ui/reduce_for_delay_window.h"
 #include "envelope/ui/reduce_segments_window.h"
 #include "envelope/ui/reservation_windows.h"
+#include "envelope/ui/shaper_opt_window.h"
 #include "envelope/ui/sigma_prime_window.h"
 #include "envelope/ui/sigma_trace_window.h"
 #include "equations/ui/diffserv_eq_window.h"
@@ -318,6 +322,14 @@ void CMainFrame::RunCommand(ECommand eCommand) {
     case ECommand::IntServReservation:
       OpenIntServReservationWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
       break;
+    case ECommand::DiffServEfUtilities:
+      OpenDiffServEfWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
+      break;
+    case ECommand::OptimiseReservationLB: RunShaperOptWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts); break;
+    case ECommand::ReduceTrafficForDelay:
+      OpenReduceForDelayWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
+      break;
+    case ECommand::BufferOptimization: OpenBufferOptWindow(this, mpPrompts); break;
     case ECommand::GenerateEnvelopePoints: OnGenerateEnvelopePoints(); break;
     case ECommand::SigmaPrimeRhoUtilities: RunSigmaPrimeWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
     case ECommand::OptimalReservation:

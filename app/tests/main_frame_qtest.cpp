@@ -176,7 +176,8 @@ class MainFrameTest : public QObject {
     QVERIFY(!frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
     QVERIFY(frame.Action(ECommand::TrafficInformation)->isEnabled());
     QVERIFY(frame.Action(ECommand::SigmaRhoUtilities)->isEnabled());
-    QVERIFY(!frame.Action(ECommand::ReduceTrafficForDelay)->isEnabled());  // its tool does not exist yet
+    QVERIFY(frame.Action(ECommand::ReduceTrafficForDelay)->isEnabled());
+    QVERIFY(!frame.Action(ECommand::WorkloadDefinition)->isEnabled());  // its tool does not exist yet
 
     // One traffic bar, docked at the top on its own row under the toolbar.
     QVERIFY(frame.TrafficBarWidget() != nullptr);
