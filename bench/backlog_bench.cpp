@@ -17,33 +17,19 @@
 #include <vector>
 
 #include "envelope/sigma_rho.h"
+#include "bench/bench_trace.h"
 #include "traffic/trace_files.h"
 
 namespace {
 
 constexpr uint32_t SAMPLES = 1'000'000;
 constexpr double INTERVAL = 0.04;
-const char* const TRACE_FILE = TARVE_SHARED_TRACES "/news_mpeg2.wrt";
 
 std::string gstrSource;
 
 const std::vector<double>& Trace() {
   static const std::vector<double> samples = [] {
-    std::vector<double> file;
-    std::vector<double> out(SAMPLES);
-    if (tarve::ReadTraceSamplesUpTo(TRACE_FILE, SAMPLES, file) && !file.empty()) {
-      gstrSource = TRACE_FILE;
-      for (uint32_t i = 0; i < SAMPLES; ++i) out[i] = file[i % file.size()];
-    } else {
-      gstrSource = "synthetic video-like trace";
-      uint32_t uState = 7;
-      for (uint32_t i = 0; i < SAMPLES; ++i) {
-        uState = uState * 214013u + 2531011u;
-        const uint32_t uRandom = (uState >> 16) & 32767u;
-        out[i] = (i % 12 == 0) ? 150000.0 + uRandom * 8.0 : 8000.0 + uRandom * 2.0;
-      }
-    }
-    tarve::FramesToBandwidth(out, INTERVAL);
+    std::vector<double> out = tarve::bench::VideoTrace(SAMPLES, gstrSource);
     return out;
   }();
   return samples;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "envelope/reservation.h"
+#include "bench/bench_trace.h"
 #include "traffic/trace_files.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr uint32_t FRAMES = 100'000;
 constexpr double INTERVAL = 0.04;
 constexpr double CTOT = 24000.0, DTOT = 0.0024, M = 12000.0;
 const double DELAYS[] = {0.02, 0.05, 0.1, 0.2, 0.5};
-const char* const TRACE_FILE = TARVE_SHARED_TRACES "/news_mpeg2.wrt";
 
 struct SAnswer {
   double dR = 0.0, dSigma = 0.0;
@@ -45,23 +45,7 @@ SResult gPlain, gProject;
 
 const std::vector<double>& Trace() {
   static const std::vector<double> samples = [] {
-    std::vector<double> frames;
-    if (std::filesystem::exists(TRACE_FILE) && tarve::ReadTraceSamplesUpTo(TRACE_FILE, FRAMES, frames) &&
-        !frames.empty()) {
-      gstrSource = std::string(TRACE_FILE) + " repeated";
-    } else {
-      gstrSource = "synthetic trace (news_mpeg2.wrt not found)";
-      frames.clear();
-      uint32_t uState = 1;
-      for (uint32_t i = 0; i < 20'500; ++i) {
-        uState = uState * 214013u + 2531011u;
-        const uint32_t uRandom = (uState >> 16) & 32767u;
-        frames.push_back((i % 15 == 0) ? 400000.0 + uRandom * 12.0 : 20000.0 + uRandom * 4.0);
-      }
-    }
-    std::vector<double> out(FRAMES);
-    for (uint32_t i = 0; i < FRAMES; ++i) out[i] = frames[i % frames.size()];
-    tarve::FramesToBandwidth(out, INTERVAL);
+    std::vector<double> out = tarve::bench::VideoTrace(FRAMES, gstrSource);
     for (double v : out) gdPeak = v > gdPeak ? v : gdPeak;
     return out;
   }();
