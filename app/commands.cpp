@@ -52,6 +52,7 @@ const std::vector<SCommand>& Commands() {
       {C::DiffServEfUtilities, M::Traffic, "DiffServ EF delay utilities...", "Several utilities to obtain the delay and parameters for DiffServ EF PHB.\nDiffServ EF Utilities", K::TraceAndNetworkParams, "", true, false, false, "EF"},
       {C::CalculateHistogram, M::Traffic, "Calculate Histogram...", "Generate a file with a histogram of the traffic.", K::TraceLoaded, "", true, false, false, "H"},
       {C::ReduceTraffic, M::Traffic, "Reduce traffic...", "Reduction of the traffic\nReduce Traffic", K::TraceLoaded, "", true, false, false, ""},
+      {C::PlotTraffic, M::Traffic, "Plot traffic", "Plot the loaded traffic: rate against time with its peak and mean\nPlot traffic", K::TraceLoaded, "", true, false, true, ""},
 
       {C::ReadEnvelopePoints, M::EnvelopePoints, "Read Envelope Points...", "Load the envelope points from a file and display a dialog to work with them\nEnvelope Points from file", K::Always, "", true, false, false, "RE"},
       {C::GenerateEnvelopePoints, M::EnvelopePoints, "Generate Envelope Points...", "Calculate the envelope points and display a dialog to work with them\nEnvelope Points Generation", K::TraceAndNetworkParams, "", true, false, false, "EP"},

@@ -30,6 +30,7 @@
 #include "app/tarve_view.h"
 #include "base/format.h"
 #include "base/settings.h"
+#include "base/ui/chart_window.h"
 #include "base/ui/help_launcher.h"
 #include "envelope/piecewise_dlg.h"
 #include "envelope/ui/backup_reservation_window.h"
@@ -48,6 +49,7 @@
 #include "equations/ui/intserv_eq_window.h"
 #include "equations/ui/network_params_window.h"
 #include "traffic/derived_files.h"
+#include "traffic/trace_chart.h"
 #include "traffic/ui/histogram_window.h"
 #include "traffic/ui/leaky_bucket_window.h"
 #include "traffic/ui/reduction_window.h"
@@ -330,6 +332,7 @@ void CMainFrame::RunCommand(ECommand eCommand) {
       OpenReduceForDelayWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
       break;
     case ECommand::BufferOptimization: OpenBufferOptWindow(this, mpPrompts); break;
+    case ECommand::PlotTraffic: OpenChartWindow(this, TraceRateChart(*mTrafficBar.Trace())); break;
     case ECommand::GenerateEnvelopePoints: OnGenerateEnvelopePoints(); break;
     case ECommand::SigmaPrimeRhoUtilities: RunSigmaPrimeWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
     case ECommand::OptimalReservation:
@@ -372,10 +375,11 @@ void CMainFrame::OnReadTraffic() {
   if (!ReadTraffic(Prompts(), confirm, mTrafficBar) || !mTrafficBar.HasTrace()) return;
   if (!mpTrafficBarWidget) {
     mpTrafficBarWidget = new CTrafficBarWidget(this);
-    // The traffic bar docks at the top, on its own row under the toolbar. A double click on
-    // it has no command yet.
+    // The traffic bar docks at the top, on its own row under the toolbar; a double click on
+    // it plots the trace.
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, mpTrafficBarWidget);
+    connect(mpTrafficBarWidget, &CTrafficBarWidget::DoubleClicked, this, [this] { RunCommand(ECommand::PlotTraffic); });
   }
   mpTrafficBarWidget->ShowTrace(*mTrafficBar.Trace());
   mpTrafficBarWidget->show();

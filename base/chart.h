@@ -8,10 +8,13 @@
 namespace tarve {
 
 struct SChartSeries {
+  // Line: the points joined in order. Points: markers only. Steps: y[i] holds from x[i] to
+  // x[i+1] (the last point closes the curve). Bars: a bar of height y[i] centred on x[i].
   enum class EKind { Line, Points, Steps, Bars };
   std::string strName;  // legend text
   EKind eKind = EKind::Line;
   std::vector<double> x, y;
+  bool bDashed = false;  // drawn dashed: reference lines (peak, mean, a tangent)
 };
 
 struct SChart {

@@ -55,6 +55,7 @@ class CReduceSegmentsDlg {
   const CPiecewiseLinearEnvelope& Full() const { return mFull; }
   const CPiecewiseLinearEnvelope& Reduced() const { return mReduced; }
   std::string ReducedPath() const { return mstrBaseName + "PLR"; }
+  const CEnvelopePoints& EnvelopePoints() const { return mEnvelopePoints; }
 
  private:
   static std::vector<Row> Rows(const CPiecewiseLinearEnvelope& envelope);

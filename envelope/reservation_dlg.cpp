@@ -221,6 +221,29 @@ bool COptimalReservationDlg::OnGenerateFile(CPrompts& prompts) {
                        });
 }
 
+bool COptimalReservationDlg::SweepRows(CPrompts& prompts, bool bPg, std::vector<SReservationSweepRow>& rows) const {
+  rows.clear();
+  if (mdD1 == 0.0 || mdIncD == 0.0) {
+    prompts.MessageBox("Please, introduce the range values and increment for d", EIcon::Warning);
+    return false;
+  }
+  std::vector<double> delays;
+  if (!SweepDelays(mdD0, mdD1, mdIncD, delays)) {
+    prompts.MessageBox(SWEEP_MESSAGE, EIcon::Warning);
+    return false;
+  }
+  const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
+  const double dM = static_cast<double>(mNetwork.GetM());
+  rows.reserve(delays.size());
+  for (double dD : delays) {
+    double dSigma = 0.0, dR = 0.0;
+    uint32_t uIterations = 0;
+    OptimalReservation(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations, bPg);
+    rows.push_back({dD, dSigma, dR, mEnvelopePoints.mdMean / dR * 100.0});
+  }
+  return true;
+}
+
 // "Optimal Shaper Reservation"
 
 COptimalShaperDlg::COptimalShaperDlg(const CEnvelopePoints& ep, std::string strBaseName,

@@ -49,6 +49,12 @@ class CIntServOptimalDlg {
   const CNetworkParamsDlg& mNetwork;
 };
 
+// One delay of a table: the delay, the bucket and the reservation the table's equation gives
+// for it, and the utilisation mean / R x 100 (%).
+struct SReservationSweepRow {
+  double dD = 0.0, dSigma = 0.0, dR = 0.0, dU = 0.0;
+};
+
 class COptimalReservationDlg {
  public:
   COptimalReservationDlg(const CEnvelopePoints& ep, std::string strBaseName, const CNetworkParamsDlg& network);
@@ -68,6 +74,11 @@ class COptimalReservationDlg {
   bool OnGenerateFile(CPrompts& prompts);  // base name + "rfd", with OptimalReservation
 
   std::string FilePath() const { return mstrBaseName + "rfd"; }
+
+  // The rows "Generate file" writes for the range d0, d1, Inc d, with the equation of bPg
+  // (the window's choice is mbPg), computed the same way but without writing or logging.
+  // False, with the warning "Generate file" shows, when the range or the increment is refused.
+  bool SweepRows(CPrompts& prompts, bool bPg, std::vector<SReservationSweepRow>& rows) const;
 
  private:
   bool Search(CPrompts& prompts, bool bEP);

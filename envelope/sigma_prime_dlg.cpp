@@ -35,12 +35,24 @@ void CSigmaPrimeDlg::OnGetSigma() {
   mdSigma = std::ceil(SigmaFromEnvelopePoints(mEnvelopePoints, mdRho));
   LogLine("  Function sigma'(rho) " + FormatFinite("%10.0f", mdSigma) + " = sigma(" + FormatFinite("%10.0f", mdRho) +
           ")");
+  mbHaveLast = true;
+  mdLastRho = mdRho;
+  mdLastSigma = mdSigma;
 }
 
 void CSigmaPrimeDlg::OnGetRho() {
   mdRho = RhoFromEnvelopePoints(mEnvelopePoints, mdSigma);
   LogLine("  Function rho(sigma) " + FormatFinite("%10.0f", mdRho) + " = rho(" + FormatFinite("%10.0f", mdSigma) +
           ")");
+  mbHaveLast = mdRho >= 0.0;
+  mdLastRho = mdRho;
+  mdLastSigma = mdSigma;
+}
+
+bool CSigmaPrimeDlg::LastComputation(double& pdRho, double& pdSigma) const {
+  pdRho = mdLastRho;
+  pdSigma = mdLastSigma;
+  return mbHaveLast;
 }
 
 bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {

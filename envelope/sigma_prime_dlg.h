@@ -33,6 +33,14 @@ class CSigmaPrimeDlg {
   bool OnGenerate(CPrompts& prompts) const;
 
   std::string TablePath() const { return mstrBaseName + "bfr"; }
+
+  // The (rho, sigma) pair of the last "Get sigma -->" or "<- Get Rho"; false before any and
+  // after a rho(sigma) without solution (-1).
+  bool LastComputation(double& pdRho, double& pdSigma) const;
+
+ private:
+  bool mbHaveLast = false;
+  double mdLastRho = 0.0, mdLastSigma = 0.0;
 };
 
 // Shown by "Generate..." when the range or the increment is missing.

@@ -67,6 +67,7 @@ bool CLeakyBucketDlg::OnGenerateFile(CPrompts& prompts) {
   const std::string strFile = FileName();
   LogMessage("  Sigma = %llu Delay = %f", static_cast<unsigned long long>(muSigma), mdDelay);
   FramesToBandwidth(output, dInterval);
+  mShaped = output;
   if (!MayOverwrite(prompts, trace, strFile)) return false;
   if (!WriteNumbers(strFile, output, mbInOneLine)) {
     prompts.MessageBox("File error", EIcon::Error);

@@ -42,9 +42,12 @@ class CLeakyBucketDlg {
 
   std::string FileName() const;
   const CTrace& Trace() const { return *mpTrace; }
+  // The output of the last shaping (b/s per interval, as written), empty before any.
+  const std::vector<double>& Shaped() const { return mShaped; }
 
  private:
   TracePtr mpTrace;
+  std::vector<double> mShaped;
 };
 
 }  // namespace tarve

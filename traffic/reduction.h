@@ -51,6 +51,8 @@ class CTrafficReductionDlg {
   std::string BurstRateText() const;
   bool HasReduced() const { return static_cast<bool>(mpReducedFrom); }
   const std::vector<double>& Reduced() const { return mReduced; }
+  // The trace the reduced copy was made from (null before the first reduction).
+  const TracePtr& ReducedFrom() const { return mpReducedFrom; }
 
  private:
   std::function<TracePtr()> mCurrentTrace;

@@ -29,6 +29,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "base/ui/colour_label.h"
+#include "base/ui/chart_window.h"
 #include "envelope/empirical_envelope.h"
 #include "traffic/ui/traffic_windows.h"
 
@@ -247,6 +248,24 @@ class MainFrameTest : public QObject {
     QCOMPARE(other.EnvelopePoints().mdE, frame.EnvelopePoints().mdE);
     for (QWidget* pWidget : QApplication::topLevelWidgets())
       if (pWidget->windowTitle() == QLatin1String("Envelope Points")) pWidget->close();
+  }
+
+  // "Plot traffic" and a double click on the traffic bar open a chart of the loaded trace.
+  void plotTrafficOpensAChart() {
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    QVERIFY(!frame.IsCommandEnabled(ECommand::PlotTraffic));
+    LoadTrace(frame, prompts, QStringLiteral("data/small.wrt"));
+    auto charts = [&frame] { return frame.findChildren<CChartWindow*>().size(); };
+    QCOMPARE(charts(), 0);
+    frame.RunCommand(ECommand::PlotTraffic);
+    QCOMPARE(charts(), 1);
+    emit frame.TrafficBarWidget()->DoubleClicked();
+    QCOMPARE(charts(), 2);
+    CChartWindow* pChart = frame.findChildren<CChartWindow*>().front();
+    QCOMPARE(pChart->Chart().series.front().x.front(), 0.0);
+    for (CChartWindow* pWindow : frame.findChildren<CChartWindow*>()) pWindow->close();
   }
 
   // The derived-file commands write next to the trace with the run's line format.

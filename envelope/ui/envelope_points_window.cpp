@@ -10,9 +10,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "envelope/tool_charts.h"
 
 namespace tarve {
 
@@ -73,11 +75,14 @@ CEnvelopePointsWindow::CEnvelopePointsWindow(QWidget* pParent, const CEnvelopePo
   pTable->setObjectName("TableGeneration");
   auto* pDump = new QPushButton("Dump to file", this);
   pDump->setObjectName("DumpToFile");
+  auto* pPlot = new QPushButton("Plot", this);
+  pPlot->setObjectName("Plot");
   mpLineFormat = new QCheckBox("Line format", this);
   mpLineFormat->setObjectName("LineFormat");
   mpLineFormat->setChecked(mDlg.mbLineFormat);
   connect(pTable, &QPushButton::clicked, this, &CEnvelopePointsWindow::OnTableGeneration);
   connect(pDump, &QPushButton::clicked, this, &CEnvelopePointsWindow::OnDumpToFile);
+  connect(pPlot, &QPushButton::clicked, this, &CEnvelopePointsWindow::OnPlot);
 
   auto* pBottom = new QHBoxLayout;
   pBottom->addWidget(new QLabel("Points:", this));
@@ -87,6 +92,7 @@ CEnvelopePointsWindow::CEnvelopePointsWindow(QWidget* pParent, const CEnvelopePo
   pBottom->addStretch(1);
   pBottom->addWidget(pTable);
   pBottom->addWidget(pDump);
+  pBottom->addWidget(pPlot);
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addWidget(pList, 1);
   pLayout->addLayout(pBottom);
@@ -108,6 +114,8 @@ void CEnvelopePointsWindow::OnDumpToFile() {
   mDlg.OnDumpToFile(prompts);
   mpLineFormat->setChecked(mDlg.mbLineFormat);
 }
+
+void CEnvelopePointsWindow::OnPlot() { OpenChartWindow(this, EnvelopePointsChart(mDlg.mEnvelopePoints)); }
 
 QWidget* OpenEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName) {
   auto* pWindow = new CEnvelopePointsWindow(pParent, ep, strBaseName);

@@ -21,6 +21,7 @@ class CEnvelopePointsWindow : public QWidget {
  private:
   void OnTableGeneration();
   void OnDumpToFile();
+  void OnPlot();
   void CopyWidgetsToLogic();
 
   CEnvelopePointsDlg mDlg;

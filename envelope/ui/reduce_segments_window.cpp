@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "envelope/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -86,8 +88,12 @@ CReduceSegmentsWindow::CReduceSegmentsWindow(QWidget* pParent, const CEnvelopePo
   mpWrite = new QPushButton("Write Segments...", this);
   auto* pWrite = mpWrite;
   pWrite->setObjectName("WriteSegments");
+  auto* pPlot = new QPushButton("Plot", this);
+  pPlot->setObjectName("Plot");
+  pPlot->setAutoDefault(false);
   connect(pReduce, &QPushButton::clicked, this, &CReduceSegmentsWindow::OnReduceSegments);
   connect(pWrite, &QPushButton::clicked, this, &CReduceSegmentsWindow::OnWriteSegments);
+  connect(pPlot, &QPushButton::clicked, this, &CReduceSegmentsWindow::OnPlot);
 
   auto* pLists = new QGridLayout;
   pLists->addWidget(new QLabel("Original Piecewise Linear Function", this), 0, 0);
@@ -102,6 +108,7 @@ CReduceSegmentsWindow::CReduceSegmentsWindow(QWidget* pParent, const CEnvelopePo
   pBottom->addStretch(1);
   pBottom->addWidget(pReduce);
   pBottom->addWidget(pWrite);
+  pBottom->addWidget(pPlot);
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addLayout(pLists, 1);
   pLayout->addLayout(pBottom);
@@ -137,6 +144,12 @@ void CReduceSegmentsWindow::OnWriteSegments() {
   FromWidgets();
   mDlg.OnWriteSegments(*mpPrompts);
   ToWidgets();
+}
+
+// The full envelope, and the reduced one once made, over the horizon the reduction is judged on.
+void CReduceSegmentsWindow::OnPlot() {
+  const double dHorizon = REDUCE_HORIZON_INTERVALS * mDlg.EnvelopePoints().mdInterval;
+  OpenChartWindow(this, SegmentsChart(mDlg.Full(), mDlg.HasReduced() ? &mDlg.Reduced() : nullptr, dHorizon));
 }
 
 void RunReduceSegmentsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,

@@ -26,6 +26,7 @@ class CReduceSegmentsWindow : public QDialog {
  private:
   void OnReduceSegments();
   void OnWriteSegments();
+  void OnPlot();
   void FromWidgets();
   void ToWidgets();
 

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "envelope/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -155,6 +157,9 @@ COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEn
   connect(pIterative, &QPushButton::clicked, this, &COptimalReservationWindow::OnIterative);
   connect(pEP, &QPushButton::clicked, this, &COptimalReservationWindow::OnEPMethod);
   connect(pGenerate, &QPushButton::clicked, this, &COptimalReservationWindow::OnGenerateFile);
+  auto* pPlot = NewButton(pFile, "Plot", "Plot");
+  static_cast<QGridLayout*>(pFile->layout())->addWidget(pPlot, 1, 6);
+  connect(pPlot, &QPushButton::clicked, this, &COptimalReservationWindow::OnPlot);
   InstallHelpKey(this, RESERVATION_TITLE);
   ToWidgets();
 }
@@ -198,6 +203,16 @@ void COptimalReservationWindow::OnGenerateFile() {
   FromWidgets();
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
+}
+
+// The sweep "Generate file" writes for the chosen equation: R and the utilisation against the
+// delay, each in a chart window of its own (their units differ).
+void COptimalReservationWindow::OnPlot() {
+  FromWidgets();
+  std::vector<SReservationSweep> sweeps{{mDlg.mbPg ? "Parekh-Gallager" : "IETF", {}}};
+  if (!mDlg.SweepRows(*mpPrompts, mDlg.mbPg, sweeps[0].rows)) return;
+  OpenChartWindow(this, ReservationSweepChart(sweeps, false));
+  OpenChartWindow(this, ReservationSweepChart(sweeps, true));
 }
 
 // "Optimal Shaper Reservation"

@@ -50,6 +50,7 @@ class COptimalReservationWindow : public QDialog {
   void OnIterative();
   void OnEPMethod();
   void OnGenerateFile();
+  void OnPlot();
 
   COptimalReservationDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;

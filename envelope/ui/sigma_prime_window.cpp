@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "envelope/tool_charts.h"
 
 namespace tarve {
 
@@ -59,6 +61,8 @@ CSigmaPrimeWindow::CSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep
   mpIncRho = NewField(pFile, "IncRho", false);
   auto* pGenerate = new QPushButton("Generate...", pFile);
   pGenerate->setObjectName("Generate");
+  auto* pPlot = new QPushButton("Plot", pFile);
+  pPlot->setObjectName("Plot");
   mpLineFormat = new QCheckBox("Line format generation", pFile);
   mpLineFormat->setObjectName("LineFormat");
   auto* pFileForm = new QFormLayout;
@@ -68,6 +72,7 @@ CSigmaPrimeWindow::CSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep
   auto* pFileButtons = new QVBoxLayout;
   pFileButtons->addWidget(pGenerate);
   pFileButtons->addWidget(mpLineFormat);
+  pFileButtons->addWidget(pPlot);
   pFileButtons->addStretch();
   auto* pFileLayout = new QHBoxLayout(pFile);
   pFileLayout->addLayout(pFileForm);
@@ -80,6 +85,7 @@ CSigmaPrimeWindow::CSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep
   connect(pGetSigma, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGetSigma);
   connect(pGetRho, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGetRho);
   connect(pGenerate, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGenerate);
+  connect(pPlot, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnPlot);
   InstallHelpKey(this, TITLE);
   ToWidgets();
 }
@@ -120,6 +126,16 @@ void CSigmaPrimeWindow::OnGenerate() {
   FromWidgets();
   mDlg.OnGenerate(*mpPrompts);
   ToWidgets();
+}
+
+// The curve over Rho0 .. Rho1, or over 0 .. the peak rate while no range is given.
+void CSigmaPrimeWindow::OnPlot() {
+  FromWidgets();
+  const bool bRange = mDlg.mdRho1 != mDlg.mdRho0;
+  double dRho = 0.0, dSigma = 0.0;
+  const bool bMark = mDlg.LastComputation(dRho, dSigma);
+  OpenChartWindow(this, SigmaCurveChart(mDlg.mEnvelopePoints, bRange ? mDlg.mdRho0 : 0.0,
+                                        bRange ? mDlg.mdRho1 : mDlg.mEnvelopePoints.mdPeak, bMark, dRho, dSigma));
 }
 
 void RunSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,

@@ -28,6 +28,7 @@ class CSigmaPrimeWindow : public QDialog {
   void OnGetSigma();
   void OnGetRho();
   void OnGenerate();
+  void OnPlot();
 
   CSigmaPrimeDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;

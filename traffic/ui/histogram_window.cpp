@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "traffic/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -37,6 +39,9 @@ CHistogramWindow::CHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* 
   mpWriteFile = new QPushButton("&Write file", this);
   mpWriteFile->setObjectName("WriteFile");
   mpWriteFile->setDefault(true);
+  mpPlot = new QPushButton("Plot", this);
+  mpPlot->setObjectName("Plot");
+  mpPlot->setAutoDefault(false);
 
   auto* pForm = new QFormLayout;
   pForm->addRow(new QLabel("Classes", this), mpClasses);
@@ -45,6 +50,7 @@ CHistogramWindow::CHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* 
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch();
   pButtons->addWidget(mpWriteFile);
+  pButtons->addWidget(mpPlot);
   auto* pLayout = new QVBoxLayout(this);
   auto* pTraceName = new QLabel(QString::fromStdString(mDlg.Trace().mstrTracePath), this);
   pTraceName->setObjectName("TraceName");
@@ -54,6 +60,7 @@ CHistogramWindow::CHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* 
   setMinimumWidth(340);
 
   connect(mpWriteFile, &QPushButton::clicked, this, &CHistogramWindow::OnWriteFile);
+  connect(mpPlot, &QPushButton::clicked, this, &CHistogramWindow::OnPlot);
   InstallHelpKey(this, TITLE);
   ToWidgets();
 }
@@ -78,6 +85,15 @@ void CHistogramWindow::OnWriteFile() {
   FromWidgets();
   mDlg.OnWriteFile(*mpPrompts);
   ToWidgets();
+}
+
+void CHistogramWindow::OnPlot() {
+  FromWidgets();
+  if (mDlg.muClasses == 0) {
+    mpPrompts->MessageBox(HISTOGRAM_NO_CLASSES, EIcon::Warning);
+    return;
+  }
+  OpenChartWindow(this, HistogramChart(mDlg.Trace(), mDlg.muClasses));
 }
 
 QWidget* OpenHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {

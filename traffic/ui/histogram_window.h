@@ -24,6 +24,7 @@ class CHistogramWindow : public QWidget {
   void ToWidgets();
   void FromWidgets();
   void OnWriteFile();
+  void OnPlot();
 
   CHistogramDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
@@ -32,6 +33,7 @@ class CHistogramWindow : public QWidget {
   QLineEdit* mpBinSize = nullptr;
   QCheckBox* mpWriteInLines = nullptr;
   QPushButton* mpWriteFile = nullptr;
+  QPushButton* mpPlot = nullptr;
 };
 
 // Opens a new modeless histogram window on the trace; it deletes itself when closed.

@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "traffic/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -36,6 +38,9 @@ CLeakyBucketWindow::CLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPromp
   mpGenerate = new QPushButton("Generate file", this);
   mpGenerate->setObjectName("GenerateFile");
   mpGenerate->setDefault(true);
+  mpPlot = new QPushButton("Plot", this);
+  mpPlot->setObjectName("Plot");
+  mpPlot->setAutoDefault(false);
 
   auto* pForm = new QFormLayout;
   pForm->addRow(new QLabel("Rho (b/s):", this), mpRho);
@@ -45,11 +50,13 @@ CLeakyBucketWindow::CLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPromp
   pButtons->addWidget(mpInOneLine);
   pButtons->addStretch();
   pButtons->addWidget(mpGenerate);
+  pButtons->addWidget(mpPlot);
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addLayout(pForm);
   pLayout->addLayout(pButtons);
 
   connect(mpGenerate, &QPushButton::clicked, this, &CLeakyBucketWindow::OnGenerateFile);
+  connect(mpPlot, &QPushButton::clicked, this, &CLeakyBucketWindow::OnPlot);
   InstallHelpKey(this, TITLE);
   ToWidgets();
 }
@@ -61,6 +68,7 @@ void CLeakyBucketWindow::ToWidgets() {
   mpSigma->setText(QString::number(static_cast<qulonglong>(mDlg.muSigma)));
   mpDelay->setText(QString::number(mDlg.mdDelay, 'g', 15));
   mpInOneLine->setChecked(mDlg.mbInOneLine);
+  mpPlot->setEnabled(!mDlg.Shaped().empty());  // nothing shaped before "Generate file"
 }
 
 void CLeakyBucketWindow::FromWidgets() {
@@ -75,6 +83,12 @@ void CLeakyBucketWindow::OnGenerateFile() {
   FromWidgets();
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
+}
+
+void CLeakyBucketWindow::OnPlot() {
+  if (mDlg.Shaped().empty()) return;
+  const CTrace& trace = mDlg.Trace();
+  OpenChartWindow(this, ShapedTraceChart(trace.mpdSamples, mDlg.Shaped(), trace.mdInterval));
 }
 
 void RunLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {

@@ -24,6 +24,7 @@ class CLeakyBucketWindow : public QDialog {
   void ToWidgets();
   void FromWidgets();
   void OnGenerateFile();
+  void OnPlot();
 
   CLeakyBucketDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
@@ -33,6 +34,7 @@ class CLeakyBucketWindow : public QDialog {
   QLineEdit* mpDelay = nullptr;
   QCheckBox* mpInOneLine = nullptr;
   QPushButton* mpGenerate = nullptr;
+  QPushButton* mpPlot = nullptr;
 };
 
 // Shows the window modally until its close box is used.

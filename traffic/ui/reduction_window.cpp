@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "traffic/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -45,6 +47,9 @@ CTrafficReductionWindow::CTrafficReductionWindow(QWidget* pParent, const CTraffi
   mpWriteToFile = new QPushButton("&Write to file", this);
   mpWriteToFile->setObjectName("WriteToFile");
   mpWriteToFile->setAutoDefault(false);
+  mpPlot = new QPushButton("Plot", this);
+  mpPlot->setObjectName("Plot");
+  mpPlot->setAutoDefault(false);
 
   auto* pReductionRow = new QHBoxLayout;
   pReductionRow->addWidget(new QLabel("Reduction =", this));
@@ -65,6 +70,7 @@ CTrafficReductionWindow::CTrafficReductionWindow(QWidget* pParent, const CTraffi
   pButtons->addStretch();
   pButtons->addWidget(mpReduce);
   pButtons->addWidget(mpWriteToFile);
+  pButtons->addWidget(mpPlot);
 
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addLayout(pReductionRow);
@@ -73,6 +79,7 @@ CTrafficReductionWindow::CTrafficReductionWindow(QWidget* pParent, const CTraffi
 
   connect(mpReduce, &QPushButton::clicked, this, &CTrafficReductionWindow::OnReduce);
   connect(mpWriteToFile, &QPushButton::clicked, this, &CTrafficReductionWindow::OnWriteToFile);
+  connect(mpPlot, &QPushButton::clicked, this, &CTrafficReductionWindow::OnPlot);
   InstallHelpKey(this, TITLE);
   ToWidgets();
 }
@@ -88,6 +95,7 @@ void CTrafficReductionWindow::ToWidgets() {
   mpMeanRate->setText(bShown ? QString::number(mDlg.muMeanRate) : QString());
   mpBurstRate->setText(QString::fromStdString(mDlg.BurstRateText()));
   mpInALine->setChecked(mDlg.mbInALine);
+  mpPlot->setEnabled(bShown);  // nothing to compare before the first "&Reduce"
 }
 
 void CTrafficReductionWindow::FromWidgets() {
@@ -108,6 +116,12 @@ void CTrafficReductionWindow::OnWriteToFile() {
   FromWidgets();
   mDlg.OnWriteToFile(*mpPrompts);
   ToWidgets();
+}
+
+void CTrafficReductionWindow::OnPlot() {
+  if (!mDlg.HasReduced()) return;
+  const CTrace& trace = *mDlg.ReducedFrom();
+  OpenChartWindow(this, ReducedTraceChart(trace.mpdSamples, mDlg.Reduced(), trace.mdInterval));
 }
 
 QWidget* OpenReductionWindow(QWidget* pParent, const CTrafficBar& bar, CPrompts* pPrompts) {

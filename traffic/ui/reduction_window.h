@@ -25,6 +25,7 @@ class CTrafficReductionWindow : public QWidget {
   void FromWidgets();
   void OnReduce();
   void OnWriteToFile();
+  void OnPlot();
 
   CTrafficReductionDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
@@ -38,6 +39,7 @@ class CTrafficReductionWindow : public QWidget {
   QCheckBox* mpInALine = nullptr;
   QPushButton* mpReduce = nullptr;
   QPushButton* mpWriteToFile = nullptr;
+  QPushButton* mpPlot = nullptr;
 };
 
 // Opens a new modeless "Traffic reduction" window; it deletes itself when closed.

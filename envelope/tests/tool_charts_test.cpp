@@ -1,0 +1,271 @@
+#include "envelope/tool_charts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "envelope/piecewise_dlg.h"
+#include "envelope/sigma_prime_dlg.h"
+#include "envelope/sigma_rho.h"
+#include "envelope/tests/reservation_fixture.h"
+#include "traffic/tests/test_files.h"
+
+namespace tarve {
+namespace {
+
+using test::FourPoints;
+using EKind = SChartSeries::EKind;
+using Values = std::vector<double>;
+
+// The value of a polyline at x, by linear interpolation between its vertices.
+double Interpolate(const SChartSeries& series, double dX) {
+  for (size_t i = 1; i < series.x.size(); ++i)
+    if (dX <= series.x[i]) {
+      const double dF = (dX - series.x[i - 1]) / (series.x[i] - series.x[i - 1]);
+      return series.y[i - 1] + dF * (series.y[i] - series.y[i - 1]);
+    }
+  return NAN;
+}
+
+TEST(EnvelopePointsChart, TheHullThroughThePointsAndThePointsMarked) {
+  CEnvelopePoints ep = FourPoints();
+  ep.mdInterval = 0.04;
+  const SChart chart = EnvelopePointsChart(ep);
+  EXPECT_EQ(chart.strXTitle, "Window length T (s)");
+  EXPECT_EQ(chart.strYTitle, "Envelope E (bits)");
+  ASSERT_EQ(chart.series.size(), 2u);
+  EXPECT_EQ(chart.series[0].strName, "Upper concave hull");
+  EXPECT_EQ(chart.series[0].eKind, EKind::Line);
+  EXPECT_EQ(chart.series[1].strName, "Envelope points");
+  EXPECT_EQ(chart.series[1].eKind, EKind::Points);
+  for (const SChartSeries& series : chart.series) {
+    EXPECT_EQ(series.x, (Values{0, 0.04, 3 * 0.04, 6 * 0.04}));
+    EXPECT_EQ(series.y, (Values{0, 10, 16, 19}));
+  }
+}
+
+TEST(CumulativeEnvelopeChart, ArrivalsEnvelopePointsAndTangent) {
+  const Values samples{10, 0, 5};
+  const Values empirical{0, 10, 15};
+  const CEnvelopePoints ep = FourPoints();
+  const SChart chart = CumulativeEnvelopeChart(samples, 1.0, &empirical, &ep, 3.0);
+  EXPECT_EQ(chart.strXTitle, "Time (s)");
+  EXPECT_EQ(chart.strYTitle, "Traffic (bits)");
+  ASSERT_EQ(chart.series.size(), 4u);
+  EXPECT_EQ(chart.series[0].strName, "Cumulative arrivals");
+  EXPECT_EQ(chart.series[0].x, (Values{0, 1, 2, 3}));
+  EXPECT_EQ(chart.series[0].y, (Values{0, 10, 10, 15}));
+  EXPECT_EQ(chart.series[1].strName, "Empirical envelope");
+  EXPECT_EQ(chart.series[1].x, (Values{0, 1, 2}));
+  EXPECT_EQ(chart.series[1].y, empirical);
+  EXPECT_EQ(chart.series[2].strName, "Envelope points");
+  EXPECT_EQ(chart.series[2].x, (Values{0, 1, 3, 6}));
+  // sigma'(3): the first point whose rate is not above 3 is (T 1, E 10): 10 - 3 x 1 = 7.
+  EXPECT_EQ(chart.series[3].strName, "sigma'(rho) + rho t, rho = 3 b/s");
+  EXPECT_EQ(chart.series[3].x, (Values{0, 3}));
+  EXPECT_EQ(chart.series[3].y, (Values{7, 16}));
+  EXPECT_TRUE(chart.series[3].bDashed);
+
+  // Arrivals alone, then with a tangent from the trace's own backlog when there are no points.
+  EXPECT_EQ(CumulativeEnvelopeChart(samples, 1.0, nullptr, nullptr, -1.0).series.size(), 1u);
+  const SChart fromTrace = CumulativeEnvelopeChart(samples, 0.5, nullptr, nullptr, 4.0);
+  ASSERT_EQ(fromTrace.series.size(), 2u);
+  EXPECT_EQ(fromTrace.series[0].y, (Values{0, 5, 5, 7.5}));
+  EXPECT_EQ(fromTrace.series[1].strName, "sigma(rho) + rho t, rho = 4 b/s");
+  const double dSigma = MaxBacklog(samples, 0.5, 4.0);
+  EXPECT_GT(dSigma, 0.0);
+  EXPECT_EQ(fromTrace.series[1].y, (Values{dSigma, dSigma + 4.0 * 1.5}));
+}
+
+// sigma'(rho) is linear between the hull's rates: the drawn polyline must agree with the
+// function everywhere in the range, which fails if a break point is missing.
+TEST(SigmaCurveChart, ThePolylineIsTheFunctionOverTheRange) {
+  const CEnvelopePoints ep = FourPoints();
+  struct SCase {
+    double dRho0, dRho1;
+    Values rates;
+  } cases[] = {
+      {0, 10, {0, 1, 3, 10}},
+      {2, 0.5, {0.5, 1, 2}},  // ends given the wrong way round
+      {-4, 2, {0, 1, 2}},     // a negative rate is 0
+      {4, 9, {4, 9}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.dRho0);
+    const SChart chart = SigmaCurveChart(ep, c.dRho0, c.dRho1, false, 0, 0);
+    EXPECT_EQ(chart.strXTitle, "Rate rho (b/s)");
+    EXPECT_EQ(chart.strYTitle, "Bucket sigma'(rho) (bits)");
+    ASSERT_EQ(chart.series.size(), 1u);
+    const SChartSeries& curve = chart.series[0];
+    EXPECT_EQ(curve.strName, "sigma'(rho)");
+    EXPECT_EQ(curve.x, c.rates);
+    for (size_t i = 0; i < curve.x.size(); ++i) EXPECT_EQ(curve.y[i], SigmaFromEnvelopePoints(ep, curve.x[i]));
+    const double dLow = curve.x.front(), dHigh = curve.x.back();
+    for (int k = 0; k <= 20; ++k) {
+      const double dRho = dLow + (dHigh - dLow) * k / 20.0;
+      EXPECT_NEAR(Interpolate(curve, dRho), SigmaFromEnvelopePoints(ep, dRho), 1e-9) << dRho;
+    }
+  }
+}
+
+TEST(SigmaCurveChart, MarksTheLastComputationOfTheWindowLogic) {
+  CSigmaPrimeDlg dlg(FourPoints(), "/tmp/x.");
+  double dRho = 0, dSigma = 0;
+  EXPECT_FALSE(dlg.LastComputation(dRho, dSigma));
+  CLogCapture log;
+  dlg.mdRho = 2.0;
+  dlg.OnGetSigma();
+  ASSERT_TRUE(dlg.LastComputation(dRho, dSigma));
+  EXPECT_EQ(dRho, 2.0);
+  EXPECT_EQ(dSigma, 10.0);  // 16 - 3 x 2
+  const SChart chart = SigmaCurveChart(dlg.mEnvelopePoints, 0, 10, true, dRho, dSigma);
+  ASSERT_EQ(chart.series.size(), 2u);
+  EXPECT_EQ(chart.series[1].strName, "Last computation");
+  EXPECT_EQ(chart.series[1].eKind, EKind::Points);
+  EXPECT_EQ(chart.series[1].x, Values{2});
+  EXPECT_EQ(chart.series[1].y, Values{10});
+  // A bucket beyond the one needed at rate 0 has no rate: nothing to mark.
+  dlg.mdSigma = 100.0;
+  dlg.OnGetRho();
+  EXPECT_EQ(dlg.mdRho, -1.0);
+  EXPECT_FALSE(dlg.LastComputation(dRho, dSigma));
+}
+
+TEST(SigmaTraceCurveChart, TheBacklogAtEvenlySpacedRates) {
+  const Values samples{10, 0, 5, 20, 1};
+  const SChart chart = SigmaTraceCurveChart(samples, 0.5, 0, 20, 5, true, 5, MaxBacklog(samples, 0.5, 5));
+  ASSERT_EQ(chart.series.size(), 2u);
+  const SChartSeries& curve = chart.series[0];
+  EXPECT_EQ(curve.strName, "sigma(rho)");
+  EXPECT_EQ(curve.x, (Values{0, 5, 10, 15, 20}));
+  for (size_t i = 0; i < curve.x.size(); ++i) EXPECT_EQ(curve.y[i], MaxBacklog(samples, 0.5, curve.x[i]));
+  EXPECT_EQ(curve.y.back(), 0.0);  // the peak rate drains everything
+  EXPECT_EQ(chart.series[1].y, Values{curve.y[1]});
+}
+
+CNetworkParamsDlg Network() {
+  CNetworkParamsDlg network;
+  network.mdCtot = 2.0;
+  network.mdDtot = 0.5;
+  network.mdM = 1.0;
+  return network;
+}
+
+// The rows behind the chart are those of the "rfd" table (the rows of this fixture are
+// written, in the table's own test, as 8, 12, "-" and 0 b/s with utilisations 37.50, 25.00,
+// 0.00 and "-"); the values the table writes as "-" are left out of the curves.
+TEST(ReservationSweepChart, TheSweepOfGenerateFileWithoutItsUndefinedValues) {
+  const CNetworkParamsDlg network = Network();
+  COptimalReservationDlg dlg(FourPoints(), "/nonexistent/news.", network);
+  dlg.mdD0 = 1.0, dlg.mdD1 = 0.5, dlg.mdIncD = -0.25;
+  std::vector<SReservationSweep> sweeps{{"Parekh-Gallager", {}}, {"IETF", {}}};
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  ASSERT_TRUE(dlg.SweepRows(prompts, true, sweeps[0].rows));
+  ASSERT_TRUE(dlg.SweepRows(prompts, false, sweeps[1].rows));
+  EXPECT_TRUE(prompts.Records().empty());
+  EXPECT_TRUE(log.Texts().empty());  // nothing is logged or written
+  ASSERT_EQ(sweeps[0].rows.size(), 4u);
+  EXPECT_EQ(sweeps[0].rows[0].dR, 8.0);
+  EXPECT_EQ(sweeps[0].rows[0].dSigma, 2.0);
+  EXPECT_EQ(sweeps[0].rows[0].dU, 37.5);
+
+  const SChart rates = ReservationSweepChart(sweeps, false);
+  EXPECT_EQ(rates.strXTitle, "Delay D (s)");
+  EXPECT_EQ(rates.strYTitle, "Reservation R (b/s)");
+  ASSERT_EQ(rates.series.size(), 2u);
+  EXPECT_EQ(rates.series[0].strName, "R, Parekh-Gallager");
+  EXPECT_EQ(rates.series[1].strName, "R, IETF");
+  EXPECT_EQ(rates.series[0].x, (Values{1.0, 0.75, 0.25}));
+  EXPECT_EQ(rates.series[0].y, (Values{8, 12, 0}));
+  const SChart use = ReservationSweepChart(sweeps, true);
+  EXPECT_EQ(use.strYTitle, "Utilisation U (%)");
+  EXPECT_EQ(use.series[0].strName, "U, Parekh-Gallager");
+  EXPECT_EQ(use.series[0].x, (Values{1.0, 0.75, 0.5}));
+  EXPECT_EQ(use.series[0].y, (Values{37.5, 25, 0}));
+  // Each IETF point is that equation's own row.
+  for (size_t i = 0; i < rates.series[1].x.size(); ++i) {
+    bool bFound = false;
+    for (const SReservationSweepRow& row : sweeps[1].rows)
+      bFound = bFound || (row.dD == rates.series[1].x[i] && row.dR == rates.series[1].y[i]);
+    EXPECT_TRUE(bFound) << i;
+  }
+}
+
+// For either equation, the rows printed as the column table prints them are the table that
+// "Generate file" writes.
+TEST(ReservationSweepChart, SweepRowsAreTheRowsOfTheWrittenTable) {
+  test::TempDir dir;
+  const CNetworkParamsDlg network = Network();
+  COptimalReservationDlg dlg(FourPoints(), dir.Path("news."), network);
+  dlg.mdD0 = 0.25, dlg.mdD1 = 3.0, dlg.mdIncD = 0.125;
+  for (bool bPg : {false, true}) {
+    SCOPED_TRACE(bPg);
+    dlg.mbPg = bPg;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    ASSERT_TRUE(dlg.OnGenerateFile(prompts));
+    std::vector<SReservationSweepRow> rows;
+    ASSERT_TRUE(dlg.SweepRows(prompts, bPg, rows));
+    ASSERT_EQ(rows.size(), 23u);
+    std::string strRows;
+    for (const SReservationSweepRow& row : rows)
+      strRows += Format("%10.4f", row.dD) + " " + FormatFinite("%12.0f", row.dSigma) + " " +
+                 FormatFinite("%14.0f", row.dR) + " " + FormatFinite("%8.2f", row.dU) + "\n";
+    const std::string strFile = test::ReadBytes(dlg.FilePath());
+    const size_t uStart = strFile.find("------------|------------|--------------|--------\n");
+    ASSERT_NE(uStart, std::string::npos);
+    EXPECT_EQ(strFile.substr(uStart + 50), strRows);
+  }
+}
+
+TEST(ReservationSweepChart, SweepRowsRefusesAsGenerateFileDoes) {
+  const CNetworkParamsDlg network = Network();
+  COptimalReservationDlg dlg(FourPoints(), "/nonexistent/news.", network);
+  struct SCase {
+    double dD0, dD1, dInc;
+    const char* pszMessage;
+  } cases[] = {
+      {0.1, 0.0, 0.1, "Please, introduce the range values and increment for d"},
+      {0.1, 1.0, 0.0, "Please, introduce the range values and increment for d"},
+      {0.1, 1.0, -0.1, SWEEP_MESSAGE},
+  };
+  for (const SCase& c : cases) {
+    dlg.mdD0 = c.dD0, dlg.mdD1 = c.dD1, dlg.mdIncD = c.dInc;
+    CRecordingPrompts prompts;
+    std::vector<SReservationSweepRow> rows{{}};
+    EXPECT_FALSE(dlg.SweepRows(prompts, false, rows));
+    EXPECT_TRUE(rows.empty());
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].strText, c.pszMessage);
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+  }
+}
+
+TEST(SegmentsChart, FullAgainstReduced) {
+  // Full: min(10 t, 7 + 3 t, 13 + t); reduced to the first and last: min(10 t, 13 + t).
+  CReduceSegmentsDlg dlg(FourPoints(), "/nonexistent/news.");
+  dlg.muSegments = 2;
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  ASSERT_TRUE(dlg.OnReduceSegments(prompts));
+  const SChart chart = SegmentsChart(dlg.Full(), &dlg.Reduced(), 6.0, 7);
+  EXPECT_EQ(chart.strXTitle, "Time t (s)");
+  EXPECT_EQ(chart.strYTitle, "Envelope b(t) (bits)");
+  ASSERT_EQ(chart.series.size(), 2u);
+  EXPECT_EQ(chart.series[0].strName, "Full envelope");
+  EXPECT_EQ(chart.series[1].strName, "Reduced envelope");
+  EXPECT_EQ(chart.series[0].x, (Values{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(chart.series[0].y, (Values{0, 10, 13, 16, 17, 18, 19}));
+  EXPECT_EQ(chart.series[1].x, chart.series[0].x);
+  EXPECT_EQ(chart.series[1].y, (Values{0, 10, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(SegmentsChart(dlg.Full(), nullptr, 6.0).series.size(), 1u);
+  EXPECT_EQ(SegmentsChart(dlg.Full(), nullptr, 6.0).series[0].x.size(), 401u);
+}
+
+}  // namespace
+}  // namespace tarve
