@@ -53,6 +53,7 @@ const std::vector<SCommand>& Commands() {
       {C::CalculateHistogram, M::Traffic, "Calculate Histogram...", "Generate a file with a histogram of the traffic.", K::TraceLoaded, "", true, false, false, "H"},
       {C::ReduceTraffic, M::Traffic, "Reduce traffic...", "Reduction of the traffic\nReduce Traffic", K::TraceLoaded, "", true, false, false, ""},
       {C::PlotTraffic, M::Traffic, "Plot traffic", "Plot the loaded traffic: rate against time with its peak and mean\nPlot traffic", K::TraceLoaded, "", true, false, true, ""},
+      {C::PlotArrivals, M::Traffic, "Plot arrivals and envelope", "Plot the cumulative arrivals of the loaded traffic with its envelope points and a token bucket tangent\nPlot arrivals", K::TraceLoaded, "", true, false, false, ""},
 
       {C::ReadEnvelopePoints, M::EnvelopePoints, "Read Envelope Points...", "Load the envelope points from a file and display a dialog to work with them\nEnvelope Points from file", K::Always, "", true, false, false, "RE"},
       {C::GenerateEnvelopePoints, M::EnvelopePoints, "Generate Envelope Points...", "Calculate the envelope points and display a dialog to work with them\nEnvelope Points Generation", K::TraceAndNetworkParams, "", true, false, false, "EP"},

@@ -19,7 +19,7 @@ enum class ECommand {
   // Traffic
   ReadTraffic, TrafficInformation, GenerateCumulative, GenerateEmpiricalEnvelope, GenerateLeakyBucket,
   WriteAsFrameSize, WriteAsBandwidth, WriteInOneLine, SigmaRhoUtilities, IntServReservation,
-  DiffServEfUtilities, CalculateHistogram, ReduceTraffic, PlotTraffic,
+  DiffServEfUtilities, CalculateHistogram, ReduceTraffic, PlotTraffic, PlotArrivals,
   // EnvelopePoints
   ReadEnvelopePoints, GenerateEnvelopePoints, SigmaPrimeRhoUtilities, OptimalReservation, OptimalShaper,
   PiecewiseLinearEnvelope, EnvelopeFunction, ReduceSegments, BufferOptimization, BackupReservation,

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/about_dlg.h"
 #include "app/tarve_view.h"
@@ -33,6 +34,7 @@
 #include "base/ui/chart_window.h"
 #include "base/ui/help_launcher.h"
 #include "envelope/piecewise_dlg.h"
+#include "envelope/tool_charts.h"
 #include "envelope/ui/backup_reservation_window.h"
 #include "envelope/ui/buffer_opt_window.h"
 #include "envelope/ui/ef_window.h"
@@ -333,6 +335,7 @@ void CMainFrame::RunCommand(ECommand eCommand) {
       break;
     case ECommand::BufferOptimization: OpenBufferOptWindow(this, mpPrompts); break;
     case ECommand::PlotTraffic: OpenChartWindow(this, TraceRateChart(*mTrafficBar.Trace())); break;
+    case ECommand::PlotArrivals: OnPlotArrivals(); break;
     case ECommand::GenerateEnvelopePoints: OnGenerateEnvelopePoints(); break;
     case ECommand::SigmaPrimeRhoUtilities: RunSigmaPrimeWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
     case ECommand::OptimalReservation:
@@ -383,6 +386,19 @@ void CMainFrame::OnReadTraffic() {
   }
   mpTrafficBarWidget->ShowTrace(*mTrafficBar.Trace());
   mpTrafficBarWidget->show();
+}
+
+void CMainFrame::OnPlotArrivals() {
+  TracePtr pTrace = mTrafficBar.Trace();
+  // The run's envelope points are marked only when they were made from (or for) this trace.
+  std::optional<CEnvelopePoints> points;
+  if (mbHaveEnvelopePoints && mstrBaseName == pTrace->GetBaseName()) points = mEnvelopePoints;
+  const CEnvelopePoints* pPoints = points ? &*points : nullptr;
+  SChart chart = CumulativeEnvelopeChart(pTrace->mpdSamples, pTrace->mdInterval, nullptr, pPoints, -1.0);
+  OpenChartWindow(this, std::move(chart), QStringLiteral("Tangent rate (b/s):"), pTrace->mdMean,
+                  [pTrace, points](double dRho) {
+                    return TangentSeries(pTrace->mpdSamples, pTrace->mdInterval, points ? &*points : nullptr, dRho);
+                  });
 }
 
 RunEnvelopeFn CMainFrame::EnvelopeRunner() {

@@ -92,6 +92,7 @@ class CMainFrame : public QMainWindow {
 
   void OnReadTraffic();
   void OnGenerateEnvelopePoints();
+  void OnPlotArrivals();
   void OnReadEnvelopePoints();
   RunEnvelopeFn EnvelopeRunner();
   void OnFont();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/format.h"
 #include "envelope/sigma_rho.h"
 
 namespace tarve {
@@ -81,15 +82,19 @@ SChart CumulativeEnvelopeChart(std::span<const double> samples, double dInterval
   }
   if (pPoints) chart.series.push_back(PointsSeries(*pPoints, "Envelope points", EKind::Points));
   if (dTangentRho >= 0.0) {
-    const double dSigma = pPoints ? SigmaFromEnvelopePoints(*pPoints, dTangentRho)
-                                  : MaxBacklog(samples, dInterval, dTangentRho);
-    const double dEnd = static_cast<double>(samples.size()) * dInterval;
-    const std::string strName = std::string(pPoints ? "sigma'(rho) + rho t" : "sigma(rho) + rho t") +
-                                ", rho = " + std::to_string(static_cast<long long>(std::llround(dTangentRho))) +
-                                " b/s";
-    chart.series.push_back({strName, EKind::Line, {0.0, dEnd}, {dSigma, dSigma + dTangentRho * dEnd}, true});
+    std::vector<SChartSeries> tangent = TangentSeries(samples, dInterval, pPoints, dTangentRho);
+    for (SChartSeries& series : tangent) chart.series.push_back(std::move(series));
   }
   return chart;
+}
+
+std::vector<SChartSeries> TangentSeries(std::span<const double> samples, double dInterval,
+                                        const CEnvelopePoints* pPoints, double dRho) {
+  if (!(dRho >= 0.0) || !std::isfinite(dRho)) return {};
+  const double dSigma = pPoints ? SigmaFromEnvelopePoints(*pPoints, dRho) : MaxBacklog(samples, dInterval, dRho);
+  const double dEnd = static_cast<double>(samples.size()) * dInterval;
+  const std::string strName = Format("%s, rho = %.0f b/s", pPoints ? "sigma'(rho) + rho t" : "sigma(rho) + rho t", dRho);
+  return {{strName, EKind::Line, {0.0, dEnd}, {dSigma, dSigma + dRho * dEnd}, true}};
 }
 
 SChart SigmaCurveChart(const CEnvelopePoints& ep, double dRho0, double dRho1, bool bMark, double dMarkRho,
@@ -139,6 +144,9 @@ SChart ReservationSweepChart(const std::vector<SReservationSweep>& sweeps, bool 
       series.x.push_back(row.dD);
       series.y.push_back(dValue);
     }
+    // The equations often give the same reservation (the points method's last step does not
+    // depend on the equation): the later sweeps are marked at their delays, over the first's line.
+    if (!chart.series.empty()) series.eKind = EKind::Points;
     chart.series.push_back(std::move(series));
   }
   return chart;

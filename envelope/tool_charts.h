@@ -24,6 +24,11 @@ SChart CumulativeEnvelopeChart(std::span<const double> samples, double dInterval
                                const std::vector<double>* pEmpirical, const CEnvelopePoints* pPoints,
                                double dTangentRho);
 
+// Just the token bucket line of CumulativeEnvelopeChart for rate rho (one dashed series), for a
+// chart window's rate field; empty for a negative or non-finite rate.
+std::vector<SChartSeries> TangentSeries(std::span<const double> samples, double dInterval,
+                                        const CEnvelopePoints* pPoints, double dRho);
+
 // sigma'(rho) of the points over [rho0, rho1] (ends swapped when given the wrong way round,
 // negative rates taken as 0). The function is linear between the rates of the hull, so the
 // curve is drawn through rho0, every hull rate inside the range and rho1, which is exact.
@@ -41,7 +46,8 @@ struct SReservationSweep {
   std::vector<SReservationSweepRow> rows;
 };
 // The reservation R against the delay for each sweep (bUtilisation false), or the utilisation
-// (bUtilisation true), one series per sweep, so that two equations are shown side by side.
+// (bUtilisation true), one series per sweep, so that two equations are shown side by side: the
+// first as a line, the others as markers at their delays (the equations often agree).
 // Rows whose value is not a finite number (the burst-free reservation at D = Dtot) are left
 // out, as the table writes "-" for them.
 SChart ReservationSweepChart(const std::vector<SReservationSweep>& sweeps, bool bUtilisation);

@@ -263,6 +263,8 @@ class MainFrameTest : public QObject {
     QCOMPARE(charts(), 1);
     emit frame.TrafficBarWidget()->DoubleClicked();
     QCOMPARE(charts(), 2);
+    frame.RunCommand(ECommand::PlotArrivals);
+    QCOMPARE(charts(), 3);
     CChartWindow* pChart = frame.findChildren<CChartWindow*>().front();
     QCOMPARE(pChart->Chart().series.front().x.front(), 0.0);
     for (CChartWindow* pWindow : frame.findChildren<CChartWindow*>()) pWindow->close();

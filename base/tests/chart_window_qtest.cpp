@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QLogValueAxis>
 #include <QValueAxis>
 #include <QPointer>
@@ -171,6 +172,74 @@ class ChartWindowTest : public QObject {
     QVERIFY(other.CanLogY());
     other.SetLog(true, false);
     QVERIFY(qobject_cast<QValueAxis*>(other.View()->chart()->axes(Qt::Horizontal).front()));
+  }
+
+  void parameterSeriesFollowTheTypedValue() {
+    SChart chart;
+    chart.strXTitle = "Time (s)";
+    chart.strYTitle = "Traffic (bits)";
+    chart.series.push_back({"Arrivals", SChartSeries::EKind::Line, {0, 1, 2}, {0, 10, 30}});
+    std::vector<double> calls;
+    auto make = [&calls](double dRate) {
+      calls.push_back(dRate);
+      std::vector<SChartSeries> series;
+      series.push_back({"Tangent " + std::to_string(static_cast<int>(dRate)), SChartSeries::EKind::Line, {0, 2},
+                        {5, 5 + 2 * dRate}, true});
+      if (dRate > 50) series.push_back({"Second", SChartSeries::EKind::Points, {1}, {dRate}});
+      return series;
+    };
+    QPointer<QWidget> pWidget = OpenChartWindow(nullptr, chart, QStringLiteral("Tangent rate (b/s):"), 20.0, make);
+    auto* pWindow = qobject_cast<CChartWindow*>(pWidget.data());
+    QVERIFY(pWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(pWindow));
+    QLineEdit* pField = pWindow->ParameterField();
+    QVERIFY(pField);
+    QCOMPARE(pField->text(), QStringLiteral("20"));
+    QCOMPARE(calls, std::vector<double>{20.0});
+    QCOMPARE(pWindow->Chart().series.size(), size_t{2});
+    QCOMPARE(pWindow->Chart().series[1].strName, std::string("Tangent 20"));
+
+    // A typed value and Enter: its series replace the previous ones, after the chart's own.
+    pField->selectAll();
+    QTest::keyClicks(pField, "100");
+    QTest::keyClick(pField, Qt::Key_Return);
+    QCOMPARE(calls.back(), 100.0);
+    const SChart& now = pWindow->Chart();
+    QCOMPARE(now.series.size(), size_t{3});
+    QCOMPARE(now.series[0].strName, std::string("Arrivals"));
+    QCOMPARE(now.series[1].strName, std::string("Tangent 100"));
+    QCOMPARE(now.series[2].strName, std::string("Second"));
+    // Drawn, and the full view takes in the new line's end (5 + 200 bits).
+    QCOMPARE(pWindow->DisplayedPoints(1), (std::vector<std::pair<double, double>>{{0, 5}, {2, 205}}));
+    QVERIFY(pWindow->VisibleRange().yMax >= 205.0);
+    QTemporaryDir dir;
+    QVERIFY(pWindow->SaveCsv(dir.filePath("p.csv")));
+    QFile file(dir.filePath("p.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toStdString(), ChartCsv(now));
+
+    // A second value replaces them again; fewer series leave none behind.
+    pField->selectAll();
+    QTest::keyClicks(pField, "7");
+    QTest::keyClick(pField, Qt::Key_Enter);
+    QCOMPARE(pWindow->Chart().series.size(), size_t{2});
+    QCOMPARE(pWindow->Chart().series[1].strName, std::string("Tangent 7"));
+    QCOMPARE(pWindow->DisplayedPoints(1), (std::vector<std::pair<double, double>>{{0, 5}, {2, 19}}));
+    QCOMPARE(pWindow->DisplayedPoints(2).size(), size_t{0});
+
+    // Text that is no number changes nothing; a zoomed-in view stays while a rate is tried.
+    pField->setText(QStringLiteral("fast"));
+    QVERIFY(!pWindow->ApplyParameter());
+    QCOMPARE(calls.size(), size_t{3});
+    QCOMPARE(pWindow->Chart().series.size(), size_t{2});
+    pWindow->ZoomTo({0.5, 1.5, 0.0, 20.0});
+    pField->setText(QStringLiteral("8"));
+    QVERIFY(pWindow->ApplyParameter());
+    QCOMPARE(pWindow->Chart().series[1].strName, std::string("Tangent 8"));
+    CChartWindow::SRange range = pWindow->VisibleRange();
+    QCOMPARE(range.xMin, 0.5);
+    QCOMPARE(range.xMax, 1.5);
+    delete pWidget.data();
   }
 
   void severalWindowsKeepTheirData() {

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
+#include <QLineEdit>
+#include <QLocale>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPushButton>
@@ -110,6 +112,8 @@ struct CChartWindow::SImpl {
   QLabel* pStatus = nullptr;
   QCheckBox* pLogX = nullptr;
   QCheckBox* pLogY = nullptr;
+  QHBoxLayout* pRow = nullptr;
+  QLineEdit* pParameter = nullptr;
   QAbstractAxis* pAxisX = nullptr;
   QAbstractAxis* pAxisY = nullptr;
   bool bLogX = false, bLogY = false, bCanLogX = false, bCanLogY = false;
@@ -138,31 +142,8 @@ CChartWindow::CChartWindow(QWidget* pParent, SChart chart) : QWidget(pParent, Qt
   mp->pQtPrompts = std::make_unique<CQtPrompts>(this);
   mpPrompts = mp->pQtPrompts.get();
 
-  // The data's extent and the display units, from the full data once.
-  bool bFirst = true;
-  for (const SChartSeries& s : mChart.series) {
-    const size_t n = std::min(s.x.size(), s.y.size());
-    for (size_t i = 0; i < n; ++i) {
-      if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) continue;
-      if (bFirst) {
-        mp->dMinX = mp->dMaxX = s.x[i];
-        mp->dMinY = mp->dMaxY = s.y[i];
-        bFirst = false;
-      }
-      mp->dMinX = std::min(mp->dMinX, s.x[i]);
-      mp->dMaxX = std::max(mp->dMaxX, s.x[i]);
-      mp->dMinY = std::min(mp->dMinY, s.y[i]);
-      mp->dMaxY = std::max(mp->dMaxY, s.y[i]);
-    }
-  }
-  mp->scaleX = SiAxisScale(mChart.strXTitle, mp->dMinX, mp->dMaxX);
-  mp->scaleY = SiAxisScale(mChart.strYTitle, mp->dMinY, mp->dMaxY);
-  mp->strUnitX = AxisUnit(mChart.strXTitle);
-  mp->strUnitY = AxisUnit(mChart.strYTitle);
-  mp->bCanLogX = AllPositive(mChart, true);
-  mp->bCanLogY = AllPositive(mChart, false);
-  mp->bLogX = mChart.bLogX && mp->bCanLogX;
-  mp->bLogY = mChart.bLogY && mp->bCanLogY;
+  muOwnSeries = mChart.series.size();
+  ComputeExtent();
 
   mp->pChart = new QChart;
   mp->pChart->setTheme(QChart::ChartThemeLight);
@@ -202,6 +183,7 @@ CChartWindow::CChartWindow(QWidget* pParent, SChart chart) : QWidget(pParent, Qt
   connect(pEscape, &QShortcut::activated, this, [this] { ResetZoom(); });
 
   auto* pRow = new QHBoxLayout;
+  mp->pRow = pRow;
   pRow->addWidget(mp->pStatus, 1);
   pRow->addWidget(mp->pLogX);
   pRow->addWidget(mp->pLogY);
@@ -227,6 +209,95 @@ CChartWindow::CChartWindow(QWidget* pParent, SChart chart) : QWidget(pParent, Qt
 }
 
 CChartWindow::~CChartWindow() = default;
+
+void CChartWindow::ComputeExtent() {
+  // The data's extent and the display units, from the full data.
+  bool bFirst = true;
+  for (const SChartSeries& s : mChart.series) {
+    const size_t n = std::min(s.x.size(), s.y.size());
+    for (size_t i = 0; i < n; ++i) {
+      if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) continue;
+      if (bFirst) {
+        mp->dMinX = mp->dMaxX = s.x[i];
+        mp->dMinY = mp->dMaxY = s.y[i];
+        bFirst = false;
+      }
+      mp->dMinX = std::min(mp->dMinX, s.x[i]);
+      mp->dMaxX = std::max(mp->dMaxX, s.x[i]);
+      mp->dMinY = std::min(mp->dMinY, s.y[i]);
+      mp->dMaxY = std::max(mp->dMaxY, s.y[i]);
+    }
+  }
+  mp->scaleX = SiAxisScale(mChart.strXTitle, mp->dMinX, mp->dMaxX);
+  mp->scaleY = SiAxisScale(mChart.strYTitle, mp->dMinY, mp->dMaxY);
+  mp->strUnitX = AxisUnit(mChart.strXTitle);
+  mp->strUnitY = AxisUnit(mChart.strYTitle);
+  mp->bCanLogX = AllPositive(mChart, true);
+  mp->bCanLogY = AllPositive(mChart, false);
+  mp->bLogX = mChart.bLogX && mp->bCanLogX;
+  mp->bLogY = mChart.bLogY && mp->bCanLogY;
+
+}
+
+void CChartWindow::SetParameter(const QString& strLabel, double dInitial, ParameterSeries make) {
+  mMakeSeries = std::move(make);
+  if (!mp->pParameter) {
+    auto* pLabel = new QLabel(strLabel);
+    mp->pParameter = new QLineEdit;
+    mp->pParameter->setObjectName(QStringLiteral("parameter"));
+    // Room for a rate in full ("12500000") or in exponent form.
+    mp->pParameter->setMinimumWidth(mp->pParameter->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 13);
+    mp->pParameter->setMaximumWidth(mp->pParameter->minimumWidth() * 2);
+    pLabel->setBuddy(mp->pParameter);
+    auto* pApply = new QPushButton(QStringLiteral("Apply"));
+    connect(mp->pParameter, &QLineEdit::returnPressed, this, [this] { ApplyParameter(); });
+    connect(pApply, &QPushButton::clicked, this, [this] { ApplyParameter(); });
+    int iAt = mp->pRow->indexOf(mp->pLogX);  // after the read-out
+    mp->pRow->insertWidget(iAt, pLabel);
+    mp->pRow->insertWidget(iAt + 1, mp->pParameter);
+    mp->pRow->insertWidget(iAt + 2, pApply);
+    mp->pRow->insertSpacing(iAt + 3, 12);
+  } else if (auto* pLabel = qobject_cast<QLabel*>(mp->pRow->itemAt(mp->pRow->indexOf(mp->pParameter) - 1)->widget())) {
+    pLabel->setText(strLabel);
+  }
+  mp->pParameter->setText(QString::number(dInitial, 'g', 12));
+  ApplyParameter();
+}
+
+QLineEdit* CChartWindow::ParameterField() const { return mp->pParameter; }
+
+bool CChartWindow::ApplyParameter() {
+  if (!mp->pParameter || !mMakeSeries) return false;
+  bool bOk = false;
+  const QString strText = mp->pParameter->text().trimmed();
+  double dValue = strText.toDouble(&bOk);
+  if (!bOk) dValue = QLocale().toDouble(strText, &bOk);
+  if (!bOk || !std::isfinite(dValue)) {
+    mp->pStatus->setText(QStringLiteral("Not a number: ") + strText);
+    return false;
+  }
+  std::vector<SChartSeries> added = mMakeSeries(dValue);
+  mChart.series.resize(muOwnSeries);
+  for (SChartSeries& series : added) mChart.series.push_back(std::move(series));
+  // A zoomed-in view stays where it is while rates are tried; the full view takes in the new data.
+  const SRange range = VisibleRange(), full = FullRange();
+  const bool bZoomed = range.xMin != full.xMin || range.xMax != full.xMax || range.yMin != full.yMin ||
+                       range.yMax != full.yMax;
+  const bool bLogX = mp->bLogX, bLogY = mp->bLogY;
+  ComputeExtent();
+  mp->bLogX = bLogX && mp->bCanLogX;
+  mp->bLogY = bLogY && mp->bCanLogY;
+  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->bCanLogX, mp->bLogX}, std::tuple{mp->pLogY, mp->bCanLogY, mp->bLogY}}) {
+    QSignalBlocker block(pBox);
+    pBox->setChecked(bOn);
+    pBox->setEnabled(bCan);
+    pBox->setToolTip(bCan ? QString() : QStringLiteral("A logarithmic axis needs positive data"));
+  }
+  mp->pChart->legend()->setVisible(!mChart.series.empty());
+  Rebuild();  // shows all the data
+  if (bZoomed && bLogX == mp->bLogX && bLogY == mp->bLogY) ZoomTo(range);
+  return true;
+}
 
 bool CChartWindow::CanLogX() const { return mp->bCanLogX; }
 bool CChartWindow::CanLogY() const { return mp->bCanLogY; }
@@ -355,7 +426,9 @@ void CChartWindow::ZoomTo(const SRange& range) {
   UpdateTicks();
 }
 
-void CChartWindow::ResetZoom() {
+void CChartWindow::ResetZoom() { ZoomTo(FullRange()); }
+
+CChartWindow::SRange CChartWindow::FullRange() const {
   SRange range;
   if (mp->bLogX) {
     range.xMin = mp->dMinX / 1.2;
@@ -378,7 +451,7 @@ void CChartWindow::ResetZoom() {
     range.yMin = dLo < 0.0 ? dLo - dPad : dLo;
     range.yMax = dHi + dPad;
   }
-  ZoomTo(range);
+  return range;
 }
 
 void CChartWindow::WheelZoom(const QPointF& ptView, double dFactor) {
@@ -573,6 +646,16 @@ void CChartWindow::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 void CChartWindow::resizeEvent(QResizeEvent* pEvent) { QWidget::resizeEvent(pEvent); }
+
+QWidget* OpenChartWindow(QWidget* pParent, SChart chart, const QString& strLabel, double dInitial,
+                         CChartWindow::ParameterSeries make) {
+  auto* pWindow = new CChartWindow(pParent, std::move(chart));
+  pWindow->SetParameter(strLabel, dInitial, std::move(make));
+  pWindow->show();
+  pWindow->raise();
+  pWindow->activateWindow();
+  return pWindow;
+}
 
 QWidget* OpenChartWindow(QWidget* pParent, SChart chart) {
   auto* pWindow = new CChartWindow(pParent, std::move(chart));

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ class QChart;
 class QChartView;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QAbstractAxis;
 class QXYSeries;
@@ -32,7 +34,15 @@ class CChartWindow : public QWidget {
   CChartWindow(QWidget* pParent, SChart chart);
   ~CChartWindow() override;
 
-  const SChart& Chart() const { return mChart; }  // the full data it was opened with
+  // The full data it was opened with, followed by the parameter's series when there are any.
+  const SChart& Chart() const { return mChart; }
+
+  // A number field with its label in the button row: Enter or "Apply" calls make(value) and its
+  // series replace those of the previous value, after the chart's own; they are exported too.
+  using ParameterSeries = std::function<std::vector<SChartSeries>(double)>;
+  void SetParameter(const QString& strLabel, double dInitial, ParameterSeries make);
+  QLineEdit* ParameterField() const;  // null until SetParameter
+  bool ApplyParameter();              // as Enter does; false (and nothing changed) for text that is no number
 
   // Seams for the tests and the export buttons; false when the file cannot be written.
   bool SavePng(const QString& strPath);
@@ -64,15 +74,19 @@ class CChartWindow : public QWidget {
 
  private:
   friend class CChartView;
+  void ComputeExtent();  // the data's extent, display units and log choices from mChart
   void Rebuild();     // axes and series from mChart for the current log choice
   void Redecimate();  // refill the displayed series from the full data for the visible x range
   void UpdateTicks();
+  SRange FullRange() const;  // what Reset shows
   void ShowPointAt(const QPointF& ptView);
   void WheelZoom(const QPointF& ptView, double dFactor);
   void ExportPng();
   void ExportCsv();
 
   SChart mChart;
+  size_t muOwnSeries = 0;  // the chart's own series; the parameter's follow
+  ParameterSeries mMakeSeries;
   struct SImpl;
   std::unique_ptr<SImpl> mp;
   CPrompts* mpPrompts = nullptr;
@@ -80,5 +94,8 @@ class CChartWindow : public QWidget {
 
 // Opens a new chart window for chart (shown, raised) and returns it.
 QWidget* OpenChartWindow(QWidget* pParent, SChart chart);
+// The same with a parameter field (CChartWindow::SetParameter), applied once for dInitial.
+QWidget* OpenChartWindow(QWidget* pParent, SChart chart, const QString& strLabel, double dInitial,
+                         CChartWindow::ParameterSeries make);
 
 }  // namespace tarve

@@ -81,6 +81,26 @@ TEST(CumulativeEnvelopeChart, ArrivalsEnvelopePointsAndTangent) {
   EXPECT_EQ(fromTrace.series[1].y, (Values{dSigma, dSigma + 4.0 * 1.5}));
 }
 
+// The rate field's series: the tangent alone, the same line the chart draws for that rate, and
+// nothing for a rate that is no token bucket rate.
+TEST(TangentSeries, MatchesTheChartsTangent) {
+  const Values samples{10, 0, 5};
+  const CEnvelopePoints ep = FourPoints();
+  for (const CEnvelopePoints* pPoints : {&ep, static_cast<const CEnvelopePoints*>(nullptr)}) {
+    for (double dRho : {0.0, 3.0, 12.5}) {
+      const std::vector<SChartSeries> tangent = TangentSeries(samples, 0.5, pPoints, dRho);
+      const SChart chart = CumulativeEnvelopeChart(samples, 0.5, nullptr, pPoints, dRho);
+      ASSERT_EQ(tangent.size(), 1u);
+      EXPECT_EQ(tangent[0].strName, chart.series.back().strName);
+      EXPECT_EQ(tangent[0].x, chart.series.back().x);
+      EXPECT_EQ(tangent[0].y, chart.series.back().y);
+      EXPECT_TRUE(tangent[0].bDashed);
+    }
+  }
+  EXPECT_EQ(TangentSeries(samples, 1.0, &ep, 1e7)[0].strName, "sigma'(rho) + rho t, rho = 10000000 b/s");
+  for (double dRho : {-1.0, std::nan(""), HUGE_VAL}) EXPECT_TRUE(TangentSeries(samples, 1.0, &ep, dRho).empty());
+}
+
 // sigma'(rho) is linear between the hull's rates: the drawn polyline must agree with the
 // function everywhere in the range, which fails if a break point is missing.
 TEST(SigmaCurveChart, ThePolylineIsTheFunctionOverTheRange) {
@@ -178,6 +198,9 @@ TEST(ReservationSweepChart, TheSweepOfGenerateFileWithoutItsUndefinedValues) {
   EXPECT_EQ(rates.strXTitle, "Delay D (s)");
   EXPECT_EQ(rates.strYTitle, "Reservation R (b/s)");
   ASSERT_EQ(rates.series.size(), 2u);
+  // Coinciding curves stay distinguishable: the second is marked over the first's line.
+  EXPECT_EQ(rates.series[0].eKind, SChartSeries::EKind::Line);
+  EXPECT_EQ(rates.series[1].eKind, SChartSeries::EKind::Points);
   EXPECT_EQ(rates.series[0].strName, "R, Parekh-Gallager");
   EXPECT_EQ(rates.series[1].strName, "R, IETF");
   EXPECT_EQ(rates.series[0].x, (Values{1.0, 0.75, 0.25}));

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
+#include "envelope/tool_charts.h"
 
 namespace tarve {
 
@@ -75,6 +77,10 @@ CSigmaRhoWindow::CSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pP
   pFileLayout->addLayout(pFileForm);
   pFileLayout->addWidget(pGenerate);
   pFileLayout->addWidget(mpInALine);
+  auto* pPlot = new QPushButton("Plot", pFileGroup);
+  pPlot->setObjectName("Plot");
+  pPlot->setToolTip("sigma(rho) of the trace from 0 to its peak rate, with the last \"Get sigma -->\" marked");
+  pFileLayout->addWidget(pPlot);
 
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addWidget(pSigmaGroup);
@@ -84,6 +90,7 @@ CSigmaRhoWindow::CSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pP
   connect(pGetSigma, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGetSigma);
   connect(pGetRho, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGetRho);
   connect(pGenerate, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGenerate);
+  connect(pPlot, &QPushButton::clicked, this, &CSigmaRhoWindow::OnPlot);
   InstallHelpKey(this, TITLE);
   ToWidgets();
 }
@@ -128,6 +135,15 @@ QWidget* OpenSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompt
   auto* pWindow = new CSigmaRhoWindow(pParent, std::move(pTrace), pPrompts);
   pWindow->show();
   return pWindow;
+}
+
+void CSigmaRhoWindow::OnPlot() {
+  FromWidgets();
+  const CTrace& trace = mDlg.Trace();
+  // The marked point is the last "Get sigma -->" (its sigma is 0 before the first one).
+  const bool bMark = mDlg.mdSigma > 0.0;
+  OpenChartWindow(this, SigmaTraceCurveChart(trace.mpdSamples, trace.mdInterval, 0.0, trace.mdPeak, 200, bMark,
+                                             mDlg.mdSigmaRho, mDlg.mdSigma));
 }
 
 }  // namespace tarve

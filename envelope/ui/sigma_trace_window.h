@@ -27,6 +27,7 @@ class CSigmaRhoWindow : public QWidget {
   void OnGetSigma();
   void OnGetRho();
   void OnGenerate();
+  void OnPlot();
 
   CSigmaRhoDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
