@@ -394,7 +394,8 @@ void CMainFrame::OnPlotArrivals() {
   std::optional<CEnvelopePoints> points;
   if (mbHaveEnvelopePoints && mstrBaseName == pTrace->GetBaseName()) points = mEnvelopePoints;
   const CEnvelopePoints* pPoints = points ? &*points : nullptr;
-  SChart chart = CumulativeEnvelopeChart(pTrace->mpdSamples, pTrace->mdInterval, nullptr, pPoints, -1.0);
+  const std::vector<double>* pEmpirical = mpEmpiricalTrace == pTrace ? &mEmpiricalEnvelope : nullptr;
+  SChart chart = CumulativeEnvelopeChart(pTrace->mpdSamples, pTrace->mdInterval, pEmpirical, pPoints, -1.0);
   OpenChartWindow(this, std::move(chart), QStringLiteral("Tangent rate (b/s):"), pTrace->mdMean,
                   [pTrace, points](double dRho) {
                     return TangentSeries(pTrace->mpdSamples, pTrace->mdInterval, points ? &*points : nullptr, dRho);
@@ -409,8 +410,17 @@ RunEnvelopeFn CMainFrame::EnvelopeRunner() {
 }
 
 void CMainFrame::OnGenerateEnvelopePoints() {
-  if (!GenerateEnvelopePoints(Prompts(), *mTrafficBar.Trace(), EnvelopeRunner(), mEnvelopePoints, mstrBaseName))
-    return;
+  // The empirical envelope is kept with its trace for "Plot arrivals and envelope".
+  std::vector<double> empirical;
+  RunEnvelopeFn run = [&empirical, inner = EnvelopeRunner()](std::span<const double> samples, double dInterval,
+                                                              std::span<double> envelope) {
+    if (!inner(samples, dInterval, envelope)) return false;
+    empirical.assign(envelope.begin(), envelope.begin() + static_cast<std::ptrdiff_t>(samples.size()));
+    return true;
+  };
+  if (!GenerateEnvelopePoints(Prompts(), *mTrafficBar.Trace(), run, mEnvelopePoints, mstrBaseName)) return;
+  mEmpiricalEnvelope = std::move(empirical);
+  mpEmpiricalTrace = mTrafficBar.Trace();
   OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName);
   mbHaveEnvelopePoints = true;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "base/log.h"
@@ -127,6 +128,8 @@ class CMainFrame : public QMainWindow {
   std::string mstrBaseName;
   bool mbWriteInOneLine = false;
   CEnvelopePoints mEnvelopePoints;
+  std::vector<double> mEmpiricalEnvelope;  // of the last generation, for its trace's chart
+  TracePtr mpEmpiricalTrace;
   bool mbHaveEnvelopePoints = false;
   QPointer<QWidget> mpWorkloadWnd;
 };

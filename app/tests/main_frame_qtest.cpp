@@ -227,6 +227,11 @@ class MainFrameTest : public QObject {
                               ECommand::BackupReservation})
       QVERIFY(frame.Action(eCommand)->isEnabled());
     // The tools receive the run's set and base name.
+    // The arrivals chart of this trace now carries its empirical envelope and points.
+    frame.RunCommand(ECommand::PlotArrivals);
+    CChartWindow* pArrivals = frame.findChildren<CChartWindow*>().back();
+    QVERIFY(pArrivals->Chart().series.size() >= 3);
+    pArrivals->close();
     QFile::remove(Temp("news.PLE"));
     frame.RunCommand(ECommand::PiecewiseLinearEnvelope);
     QVERIFY(QFile::exists(Temp("news.PLE")));
