@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "envelope/tests/points_fixture.h"
 #include "envelope/ui/backup_reservation_window.h"
 #include "envelope/ui/envelope_function_window.h"
 #include "envelope/ui/reduce_segments_window.h"
@@ -18,19 +19,7 @@ using namespace tarve;
 
 namespace {
 
-// Rates 250000, 200000, 130000, 62500, 25000 b/s, then 0.
-CEnvelopePoints SixPoints() {
-  CEnvelopePoints ep;
-  const uint32_t intervals[] = {0, 1, 2, 4, 8, 16};
-  const double values[] = {0.0, 10000.0, 18000.0, 28400.0, 38400.0, 46400.0};
-  ep.muNumPoints = 6;
-  for (int i = 0; i < 6; ++i) ep.muIntervals[i] = intervals[i], ep.mdE[i] = values[i];
-  for (int i = 0; i < 5; ++i) ep.mdRho[i] = (values[i + 1] - values[i]) / ((intervals[i + 1] - intervals[i]) * 0.04);
-  ep.mdInterval = 0.04;
-  ep.mdPeak = 250000.0;
-  ep.mdMean = 72500.0;
-  return ep;
-}
+using test::SixPoints;
 
 std::string TempBase() {
   const auto dir = std::filesystem::temp_directory_path() / "tarve_piecewise_qtest";
