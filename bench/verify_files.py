@@ -22,21 +22,15 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_equations import div, ietf_rate, pg_rate, required_rate  # noqa: E402
+
 RECORD_SIZE = 20032
 MAX_POINTS = 1000
 
 
 # ---------------------------------------------------------------------------------------------
 # Arithmetic with the IEEE results for a zero divisor (Python raises instead).
-
-def div(a, b):
-    try:
-        return a / b
-    except ZeroDivisionError:
-        if a == 0 or math.isnan(a):
-            return math.nan
-        return math.copysign(math.inf, a) * math.copysign(1.0, b)
-
 
 # ---------------------------------------------------------------------------------------------
 # printf-style conversions: "%W.Pf" with the exact binary value rounded half away from zero,
@@ -90,29 +84,6 @@ def sigma_from_ep(ep, rho):
 
 # ---------------------------------------------------------------------------------------------
 # Reservation equations.
-
-def ietf_rate(D, b, p, r, ctot, dtot, m):
-    R = div(m + ctot, D - dtot)
-    if R < 0 or math.isnan(R):
-        return 0.0
-    if b > 0 and R < p:
-        R = div((b - m) * p + (m + ctot) * (p - r), (D - dtot) * (p - r) + b - m)
-    if R < r or math.isnan(R):
-        return 0.0
-    return R
-
-
-def pg_rate(D, sigma, ctot, dtot):
-    if sigma > 0:
-        return div(sigma + ctot, D - dtot)
-    return 0.0
-
-
-def required_rate(D, b, r, m, p, ctot, dtot, pg):
-    if pg:
-        return pg_rate(D, b, ctot, dtot)
-    return ietf_rate(D, b, p, r, ctot, dtot, m)
-
 
 def burst_free_rate(D, ctot, dtot, m):
     R = div(m + ctot, D - dtot)

@@ -24,6 +24,9 @@ import struct
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_equations import div, ietf_rate, pg_rate, required_rate  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CLI = os.path.join(HERE, '..', 'build', 'release', 'cli', 'tarve-cli')
 
@@ -86,15 +89,6 @@ def trunc(x):
 
 def round_half_away(x):
     return int(decimal.Decimal(x).quantize(decimal.Decimal(1), rounding=decimal.ROUND_HALF_UP))
-
-
-def div(a, b):
-    """C double division: a nonzero quotient by zero is infinite, 0 / 0 is not a number."""
-    if b == 0:
-        if a == 0 or math.isnan(a):
-            return math.nan
-        return math.copysign(math.inf, a) * math.copysign(1.0, b)
-    return a / b
 
 
 # --------------------------------------------------------------------------------------------
@@ -179,25 +173,6 @@ def optimal_ef(v, d, D, p, Etot, H, a=None):
         if it > 1000 or trunc(R) == trunc(rho):
             break
     return R, B, it
-
-
-def ietf_rate(D, b, p, r, C, Dt, M):
-    R = div(M + C, D - Dt)
-    if R < 0 or math.isnan(R):
-        return 0.0
-    if b > 0 and R < p:
-        R = div((b - M) * p + (M + C) * (p - r), (D - Dt) * (p - r) + b - M)
-    if R < r or math.isnan(R):
-        return 0.0
-    return R
-
-
-def pg_rate(D, sigma, C, Dt):
-    return div(sigma + C, D - Dt) if sigma > 0 else 0.0
-
-
-def required_rate(D, b, r, M, p, C, Dt, pg):
-    return pg_rate(D, b, C, Dt) if pg else ietf_rate(D, b, p, r, C, Dt, M)
 
 
 def ietf_delay(R, b, p, r, C, Dt, M):
