@@ -12,6 +12,8 @@
 
 namespace tarve {
 
+// A delay (d or d') not above Dtot has no reservation: R or R' is not a number, and so are
+// the total and the saving.
 struct SBackupRow {
   double dD = 0.0, dR = 0.0;          // delay and primary reservation
   double dDBackup = 0.0, dRBackup = 0.0;  // d' and R'
@@ -41,7 +43,9 @@ class CBackupReservationDlg {
   double mdReduction = 0.5;   // "Reduction (d'=R*d)"
   double mdPhi = 0.0;         // "Phi"
 
-  // "Generate file": the table to base name + "rfb". True when written.
+  // "Generate file": the table to base name + "rfb". True when written. A range that is not
+  // finite, an increment that never leads from d0 to d1 and a table of more than
+  // MAX_SWEEP_ROWS rows are refused before the file is opened.
   bool OnGenerateFile(CPrompts& prompts) const;
   std::string FilePath() const { return mstrBaseName + "rfb"; }
 

@@ -110,15 +110,8 @@ bool CDiffServEFDlg::OnFind(CPrompts& prompts) {
 
 bool CDiffServEFDlg::OnGenerateFile(CPrompts& prompts) {
   if (!mpTrace) return false;
-  if (mdD1 == 0.0 || mdIncD == 0.0) {
-    prompts.MessageBox("Please, introduce the range values and increment for d", EIcon::Warning);
-    return false;
-  }
   std::vector<double> delays;
-  if (!SweepDelays(mdD0, mdD1, mdIncD, delays)) {
-    prompts.MessageBox(SWEEP_MESSAGE, EIcon::Warning);
-    return false;
-  }
+  if (!TableDelays(prompts, mdD0, mdD1, mdIncD, delays)) return false;
   std::optional<CWaitCursor> wait(std::in_place, prompts);
   const std::string strPath = FilePath();
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");

@@ -9,11 +9,6 @@
 
 namespace tarve {
 
-// True when the sweep x = x0, x0 + inc, ... while x <= x1 ends: all three finite, and, when
-// x0 <= x1, an increment that is positive and large enough to move both ends of the range
-// (an increment lost in the rounding of x would leave x where it is).
-bool SweepEnds(double pdX0, double pdX1, double pdInc);
-
 constexpr const char* ENVELOPE_FUNCTION_RANGE_MESSAGE = "Please, introduce the range values and increment for T";
 // Shown when Inc t never leads from t0 to t1.
 constexpr const char* ENVELOPE_FUNCTION_INC_MESSAGE =
@@ -28,9 +23,11 @@ class CEnvelopeFunctionDlg {
   double mdT1 = 0.0;    // "t1(s) :"
   double mdIncT = 0.0;  // "Inc t (s):"
 
-  // "Generate file...": the table to base name + "eft". True when written.
+  // "Generate file...": the table to base name + "eft". True when written. A range that is
+  // not finite, an increment that never leads from t0 to t1 and a table of more than
+  // MAX_SWEEP_ROWS rows are refused before the file is opened.
   bool OnGenerateFile(CPrompts& prompts) const;
-  // The text of the table for the current fields.
+  // The text of the table for the current fields (only the header for a refused range).
   std::string TableText() const;
   std::string FilePath() const { return mstrBaseName + "eft"; }
 

@@ -18,15 +18,18 @@
 
 namespace tarve {
 
-// The delays of a table: from d0 in steps of inc (each step adds inc to the previous value),
-// while d <= d1 when d1 > d0, otherwise while d >= d1 + inc. False, with no delays, when the
-// increment does not lead from d0 towards d1 (or is too small to change the delay), so the
-// sweep would never end.
-bool SweepDelays(double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays);
-
+constexpr const char* RESERVATION_RANGE_MESSAGE = "Please, introduce the range values and increment for d";
 constexpr const char* NO_SOLUTION_MESSAGE = "There is no solution\nThe reservation is greater than the peak rate";
 constexpr const char* NO_SOLUTION_LOG = "  NO SOLUTION: The reservation is greater than the peak rate";
 constexpr const char* SWEEP_MESSAGE = "Please, introduce an increment that leads from d0 to d1";
+
+// The delays of a reservation table: from d0 in steps of inc (each step adds inc to the
+// previous value), while d <= d1 when d1 > d0, otherwise while d >= d1 + inc. False, with no
+// delays, after a warning, when d1 or the increment is 0 or a value is not a finite number
+// (RESERVATION_RANGE_MESSAGE), when the increment does not lead from d0 towards d1 or is too
+// small to change the delay (SWEEP_MESSAGE), or when the table would have more than
+// MAX_SWEEP_ROWS rows.
+bool TableDelays(CPrompts& prompts, double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays);
 
 class CIntServOptimalDlg {
  public:
@@ -50,7 +53,8 @@ class CIntServOptimalDlg {
 };
 
 // One delay of a table: the delay, the bucket and the reservation the table's equation gives
-// for it, and the utilisation mean / R x 100 (%).
+// for it, and the utilisation mean / R x 100 (%). A delay not above Dtot has no reservation:
+// its bucket, reservation and utilisation are not numbers.
 struct SReservationSweepRow {
   double dD = 0.0, dSigma = 0.0, dR = 0.0, dU = 0.0;
 };
