@@ -60,6 +60,7 @@ bool CBackupReservationDlg::OnGenerateFile(CPrompts& prompts) const {
   if (!CheckSweep(prompts, mdD0, mdD1, mdIncD, ESweepRun::Upwards, BACKUP_RANGE_MESSAGE, BACKUP_INC_MESSAGE, delays))
     return false;
   const std::string strPath = FilePath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   std::FILE* pFile = OpenTableFile(prompts, strPath);
   if (!pFile) return false;
   const CEnvelopePoints& ep = mEnvelopePoints;

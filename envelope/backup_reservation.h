@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 #include "equations/network_params.h"
@@ -42,6 +43,9 @@ class CBackupReservationDlg {
   double mdIncD = 0.0;        // "Inc d :"
   double mdReduction = 0.5;   // "Reduction (d'=R*d)"
   double mdPhi = 0.0;         // "Phi"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   // "Generate file": the table to base name + "rfb". True when written. A range that is not
   // finite, an increment that never leads from d0 to d1 and a table of more than

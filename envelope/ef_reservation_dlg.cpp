@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "envelope/ef_reservation.h"
 #include "envelope/reservation_dlg.h"
+#include "traffic/derived_files.h"
 #include "traffic/trace_files.h"
 
 namespace tarve {
@@ -112,8 +113,9 @@ bool CDiffServEFDlg::OnGenerateFile(CPrompts& prompts) {
   if (!mpTrace) return false;
   std::vector<double> delays;
   if (!TableDelays(prompts, mdD0, mdD1, mdIncD, delays)) return false;
-  std::optional<CWaitCursor> wait(std::in_place, prompts);
   const std::string strPath = FilePath();
+  if (!MayOverwrite(prompts, *mpTrace, strPath)) return false;
+  std::optional<CWaitCursor> wait(std::in_place, prompts);
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   if (!pFile) {
     wait.reset();
@@ -178,8 +180,9 @@ bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
     prompts.MessageBox(EF_SEGMENTS_MESSAGE, EIcon::Warning);
     return false;
   }
-  std::optional<CWaitCursor> wait(std::in_place, prompts);
   const std::string strPath = SequencePath();
+  if (!MayOverwrite(prompts, trace, strPath)) return false;
+  std::optional<CWaitCursor> wait(std::in_place, prompts);
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   if (!pFile) {
     wait.reset();

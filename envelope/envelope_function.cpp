@@ -41,6 +41,7 @@ bool CEnvelopeFunctionDlg::OnGenerateFile(CPrompts& prompts) const {
                   ENVELOPE_FUNCTION_INC_MESSAGE, times))
     return false;
   const std::string strPath = FilePath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   std::FILE* pFile = OpenTableFile(prompts, strPath);
   if (!pFile) return false;
   if (!CloseTableFile(prompts, pFile, TableText(), strPath)) return false;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 
@@ -22,6 +23,9 @@ class CEnvelopeFunctionDlg {
   double mdT0 = 0.0;    // "t0(s) :"
   double mdT1 = 0.0;    // "t1(s) :"
   double mdIncT = 0.0;  // "Inc t (s):"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   // "Generate file...": the table to base name + "eft". True when written. A range that is
   // not finite, an increment that never leads from t0 to t1 and a table of more than

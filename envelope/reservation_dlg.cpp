@@ -81,11 +81,12 @@ std::string TableText(const CEnvelopePoints& ep, const CNetworkParamsDlg& networ
 
 // "Generate file" of both envelope-point windows; reservationAt(d, sigma, R) fills one row.
 template <class ReservationAt>
-bool GenerateTable(CPrompts& prompts, const std::string& strPath, const char* pszTitle, const CEnvelopePoints& ep,
-                   const CNetworkParamsDlg& network, double dD0, double dD1, double dIncD, bool bLineFormat,
-                   ReservationAt reservationAt) {
+bool GenerateTable(CPrompts& prompts, const std::string& strPath, const SInputFile& input, const char* pszTitle,
+                   const CEnvelopePoints& ep, const CNetworkParamsDlg& network, double dD0, double dD1, double dIncD,
+                   bool bLineFormat, ReservationAt reservationAt) {
   std::vector<double> delays;
   if (!TableDelays(prompts, dD0, dD1, dIncD, delays)) return false;
+  if (!MayOverwriteInput(prompts, input, strPath)) return false;
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   if (!pFile) {
     prompts.MessageBox("File error", EIcon::Error);
@@ -213,8 +214,8 @@ bool COptimalReservationDlg::Search(CPrompts& prompts, bool bEP) {
 bool COptimalReservationDlg::OnGenerateFile(CPrompts& prompts) {
   const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
   const double dM = static_cast<double>(mNetwork.GetM());
-  return GenerateTable(prompts, FilePath(), "Optimal reservation file generation ", mEnvelopePoints, mNetwork, mdD0,
-                       mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
+  return GenerateTable(prompts, FilePath(), mInput, "Optimal reservation file generation ", mEnvelopePoints, mNetwork,
+                       mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
                          uint32_t uIterations = 0;
                          OptimalReservation(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations, mbPg);
                        });
@@ -273,8 +274,8 @@ bool COptimalShaperDlg::OnOptimalShaper(CPrompts& prompts) {
 bool COptimalShaperDlg::OnGenerateFile(CPrompts& prompts) {
   const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
   const double dM = static_cast<double>(mNetwork.GetM());
-  return GenerateTable(prompts, FilePath(), "Optimal shaper reservation file generation ", mEnvelopePoints, mNetwork,
-                       mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
+  return GenerateTable(prompts, FilePath(), mInput, "Optimal shaper reservation file generation ", mEnvelopePoints,
+                       mNetwork, mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
                          uint32_t uIterations = 0;
                          OptimalShaper(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations);
                        });

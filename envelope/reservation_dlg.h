@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 #include "equations/network_params.h"
@@ -72,6 +73,9 @@ class COptimalReservationDlg {
   uint32_t muIterations = 0;    // "Iterations:"
   double mdD0 = 0.0, mdD1 = 0.0, mdIncD = 0.0;  // "d0 :", "d1 :", "Inc d :"
   bool mbLineFormat = false;    // "Line format generation"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   bool OnIterative(CPrompts& prompts);  // the interpolation method
   bool OnEPMethod(CPrompts& prompts);
@@ -104,6 +108,9 @@ class COptimalShaperDlg {
   uint32_t muIterations = 0;    // "Iterations:"
   double mdD0 = 0.0, mdD1 = 0.0, mdIncD = 0.0;
   bool mbLineFormat = false;
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   bool OnOptimalShaper(CPrompts& prompts);
   bool OnGenerateFile(CPrompts& prompts);  // base name + "sfd", with OptimalShaper

@@ -52,9 +52,10 @@ bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {
   if (!CheckSweep(prompts, mdRho0, mdRho1, mdIncRho, ESweepRun::Upwards, SIGMA_RANGE_MESSAGE, SIGMA_RANGE_MESSAGE,
                   rates))
     return false;
+  const std::string strPath = TablePath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   LogMessage("Buffer File generation %s", mbLineFormat ? "in line format" : "in column format");
   LogMessage("  R0 = %10.0f  R1 = %10.0f  IncR = %10.0f ", mdRho0, mdRho1, mdIncRho);
-  const std::string strPath = TablePath();
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   bool bWritten = pFile != nullptr;
   if (pFile) {
