@@ -337,20 +337,28 @@ void CMainFrame::RunCommand(ECommand eCommand) {
     case ECommand::PlotTraffic: OpenChartWindow(this, TraceRateChart(*mTrafficBar.Trace())); break;
     case ECommand::PlotArrivals: OnPlotArrivals(); break;
     case ECommand::GenerateEnvelopePoints: OnGenerateEnvelopePoints(); break;
-    case ECommand::SigmaPrimeRhoUtilities: RunSigmaPrimeWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
+    case ECommand::SigmaPrimeRhoUtilities:
+      RunSigmaPrimeWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts, mEnvelopePointsInput);
+      break;
     case ECommand::OptimalReservation:
-      RunOptimalReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts);
+      RunOptimalReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts,
+                                  mEnvelopePointsInput);
       break;
     case ECommand::OptimalShaper:
-      RunOptimalShaperWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts);
+      RunOptimalShaperWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts, mEnvelopePointsInput);
       break;
     case ECommand::PiecewiseLinearEnvelope:
-      WritePiecewiseLinearEnvelope(Prompts(), mEnvelopePoints, mstrBaseName, mbWriteInOneLine);
+      WritePiecewiseLinearEnvelope(Prompts(), mEnvelopePoints, mstrBaseName, mbWriteInOneLine, mEnvelopePointsInput);
       break;
-    case ECommand::EnvelopeFunction: RunEnvelopeFunctionWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
-    case ECommand::ReduceSegments: RunReduceSegmentsWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts); break;
+    case ECommand::EnvelopeFunction:
+      RunEnvelopeFunctionWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts, mEnvelopePointsInput);
+      break;
+    case ECommand::ReduceSegments:
+      RunReduceSegmentsWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts, mEnvelopePointsInput);
+      break;
     case ECommand::BackupReservation:
-      RunBackupReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts);
+      RunBackupReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts,
+                                 mEnvelopePointsInput);
       break;
     case ECommand::ReadEnvelopePoints: OnReadEnvelopePoints(); break;
     case ECommand::WriteInOneLine: mbWriteInOneLine = !mbWriteInOneLine; break;
@@ -421,13 +429,14 @@ void CMainFrame::OnGenerateEnvelopePoints() {
   if (!GenerateEnvelopePoints(Prompts(), *mTrafficBar.Trace(), run, mEnvelopePoints, mstrBaseName)) return;
   mEmpiricalEnvelope = std::move(empirical);
   mpEmpiricalTrace = mTrafficBar.Trace();
-  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName);
+  mEnvelopePointsInput = TraceInput(*mTrafficBar.Trace());
+  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName, mEnvelopePointsInput);
   mbHaveEnvelopePoints = true;
 }
 
 void CMainFrame::OnReadEnvelopePoints() {
-  if (!ReadEnvelopePoints(Prompts(), mEnvelopePoints, mstrBaseName)) return;
-  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName);
+  if (!ReadEnvelopePoints(Prompts(), mEnvelopePoints, mstrBaseName, &mEnvelopePointsInput)) return;
+  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName, mEnvelopePointsInput);
   mbHaveEnvelopePoints = true;
 }
 

@@ -128,6 +128,7 @@ class CMainFrame : public QMainWindow {
   std::string mstrBaseName;
   bool mbWriteInOneLine = false;
   CEnvelopePoints mEnvelopePoints;
+  SInputFile mEnvelopePointsInput;  // the trace or .vpd file they came from
   std::vector<double> mEmpiricalEnvelope;  // of the last generation, for its trace's chart
   TracePtr mpEmpiricalTrace;
   bool mbHaveEnvelopePoints = false;

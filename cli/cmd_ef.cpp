@@ -19,7 +19,11 @@ struct SEfOptions {
   double dD0 = 0.0, dD1 = 0.0, dIncD = 0.0;
   bool bLine = false;
   uint32_t uSegments = 0;
+  bool bYes = false;
 };
+
+constexpr const char* YES_HELP =
+    "Answer Yes when the output is the loaded trace itself (without it the trace is kept)";
 
 // Loads the trace and runs one button of the window's logic on it.
 template <class Button>
@@ -37,6 +41,7 @@ void Run(SRun& run, const SEfOptions& options, Button button) {
   dlg.mbLineFormat = options.bLine;
   dlg.mdSeqD = options.dD;
   dlg.muSegments = options.uSegments;
+  prompts.SetAlwaysYes(options.bYes);
   run.iStatus = button(dlg, prompts) ? 0 : 1;
 }
 
@@ -72,6 +77,7 @@ void AddEfCommands(CLI::App& app, SRun& run) {
   pTable->add_option("--inc", pFile->dIncD, "Step between delays (s), \"Inc d :\"; negative when d1 < d0 (--inc=-0.25)")
       ->required();
   pTable->add_flag("--line", pFile->bLine, "Write the table in line format (\"Line format generation\")");
+  pTable->add_flag("--yes", pFile->bYes, YES_HELP);
   AddNetworkOptions(pTable, pFile->network);
   pTable->callback([&run, pFile] {
     Run(run, *pFile, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) { return dlg.OnGenerateFile(prompts); });
@@ -86,6 +92,7 @@ void AddEfCommands(CLI::App& app, SRun& run) {
   pSequence->add_option("--segments", pSeq->uSegments,
                         "The number S of pieces, \"Segments (s):\"; at most the number of samples")
       ->required();
+  pSequence->add_flag("--yes", pSeq->bYes, YES_HELP);
   AddNetworkOptions(pSequence, pSeq->network);
   pSequence->callback([&run, pSeq] {
     Run(run, *pSeq, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) { return dlg.OnGenerateSequence(prompts); });

@@ -9,6 +9,7 @@
 #include "envelope/envelope_commands.h"
 #include "envelope/envelope_points_dlg.h"
 #include "envelope/progress_bar.h"
+#include "traffic/derived_files.h"
 
 namespace tarve::cli {
 
@@ -28,6 +29,7 @@ struct SPointsOptions {
   std::string strOut;
   bool bTable = false;
   bool bLine = false;
+  bool bYes = false;
 };
 
 struct SEmpiricalOptions {
@@ -52,6 +54,8 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
                         "dot); a dot is added when it does not end in one");
   pGenerate->add_flag("--table", pPoints->bTable, "Also write the table, as \"Table generation\" does");
   pGenerate->add_flag("--line", pPoints->bLine, "Write the table in line format (\"Line format\")");
+  pGenerate->add_flag("--yes", pPoints->bYes,
+                      "Answer Yes when the .vpd or .pd file is the loaded trace itself (without it the trace is kept)");
   pGenerate->callback([&run, pPoints] {
     CCliPrompts prompts;
     TracePtr pTrace = LoadTrace(pPoints->trace, prompts);
@@ -72,6 +76,8 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
     CEnvelopePointsDlg dlg(ep, strBase);
     dlg.OnInitDialog();
     dlg.mbLineFormat = pPoints->bLine;
+    dlg.mInput = TraceInput(*pTrace);
+    prompts.SetAlwaysYes(pPoints->bYes);
     bool bDone = dlg.OnDumpToFile(prompts);
     if (pPoints->bTable) bDone = dlg.OnTableGeneration(prompts) && bDone;
     run.iStatus = bDone ? 0 : 1;

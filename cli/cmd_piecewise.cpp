@@ -29,6 +29,9 @@ const CLI::Validator FINITE_VALUE(
     },
     "NUMBER");
 
+constexpr const char* YES_HELP =
+    "Answer Yes when the output is the envelope points file itself (without it the file is kept)";
+
 constexpr const char* BASE_HELP = "BASE being the .vpd path up to and including its last dot";
 
 // Reads the .vpd file; false (the reason on stderr) when it is refused.
@@ -42,22 +45,26 @@ bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoint
 struct SPleOptions {
   std::string strFile;
   bool bLine = false;
+  bool bYes = false;
 };
 
 struct SSegmentsOptions {
   std::string strFile;
   uint32_t uSegments = 0;
+  bool bYes = false;
 };
 
 struct SEnvFunOptions {
   std::string strFile;
   std::optional<double> t0, t1, inc;
+  bool bYes = false;
 };
 
 struct SBackupOptions {
   std::string strFile;
   double dD0 = 0.0, dD1 = 0.0, dInc = 0.0, dReduction = 0.5, dPhi = 0.0;
   SNetworkOptions network;
+  bool bYes = false;
 };
 
 }  // namespace
@@ -70,6 +77,7 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
   pPleCommand->add_option("FILE", pPle->strFile, "Envelope points file (.vpd)")->required();
   pPleCommand->add_flag("--line", pPle->bLine,
                         "\"Write data in one line\" is on (it changes only the confirmation, not the file)");
+  pPleCommand->add_flag("--yes", pPle->bYes, YES_HELP);
   pPleCommand->callback([&run, pPle] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
@@ -77,8 +85,11 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    run.iStatus =
-        WritePiecewiseLinearEnvelope(prompts, ep, EnvelopePointsBaseName(pPle->strFile), pPle->bLine) ? 0 : 1;
+    prompts.SetAlwaysYes(pPle->bYes);
+    run.iStatus = WritePiecewiseLinearEnvelope(prompts, ep, EnvelopePointsBaseName(pPle->strFile), pPle->bLine,
+                                               PointsFileInput(pPle->strFile))
+                      ? 0
+                      : 1;
   });
 
   auto pSegments = std::make_shared<SSegmentsOptions>();
@@ -90,6 +101,7 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
   pSegCommand->add_option("--m", pSegments->uSegments, "\"Segments :\", from 2 to the number of points minus 1")
       ->required()
       ->check(CLI::PositiveNumber);
+  pSegCommand->add_flag("--yes", pSegments->bYes, YES_HELP);
   pSegCommand->callback([&run, pSegments] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
@@ -99,6 +111,8 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
     }
     CReduceSegmentsDlg dlg(ep, EnvelopePointsBaseName(pSegments->strFile));
     dlg.muSegments = pSegments->uSegments;
+    dlg.mInput = PointsFileInput(pSegments->strFile);
+    prompts.SetAlwaysYes(pSegments->bYes);
     if (!dlg.OnReduceSegments(prompts)) {
       // The window stays silent when the points cannot give so many segments; here the
       // failure needs its reason.
@@ -127,6 +141,7 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
       ->check(FINITE_VALUE);
   pEnvCommand->add_option("--inc", pEnvFun->inc, "\"Inc t (s):\" (default: t1 / 100 of the default t1)")
       ->check(FINITE_VALUE);
+  pEnvCommand->add_flag("--yes", pEnvFun->bYes, YES_HELP);
   pEnvCommand->callback([&run, pEnvFun] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
@@ -138,6 +153,8 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
     if (pEnvFun->t0) dlg.mdT0 = *pEnvFun->t0;
     if (pEnvFun->t1) dlg.mdT1 = *pEnvFun->t1;
     if (pEnvFun->inc) dlg.mdIncT = *pEnvFun->inc;
+    dlg.mInput = PointsFileInput(pEnvFun->strFile);
+    prompts.SetAlwaysYes(pEnvFun->bYes);
     run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
   });
 
@@ -154,6 +171,7 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
       ->check(FINITE_VALUE);
   pBackupCommand->add_option("--phi", pBackup->dPhi, "\"Phi\", the share of R' counted (default 0)")
       ->check(FINITE_VALUE);
+  pBackupCommand->add_flag("--yes", pBackup->bYes, YES_HELP);
   AddNetworkOptions(pBackupCommand, pBackup->network);
   pBackupCommand->callback([&run, pBackup] {
     CCliPrompts prompts;
@@ -168,6 +186,8 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
     dlg.mdIncD = pBackup->dInc;
     dlg.mdReduction = pBackup->dReduction;
     dlg.mdPhi = pBackup->dPhi;
+    dlg.mInput = PointsFileInput(pBackup->strFile);
+    prompts.SetAlwaysYes(pBackup->bYes);
     run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
   });
 }

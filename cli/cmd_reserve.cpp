@@ -34,6 +34,7 @@ struct SFileOptions {
   double dD0 = 0.0, dD1 = 0.0, dIncD = 0.0;
   bool bPg = false;
   bool bLine = false;
+  bool bYes = false;
 };
 
 // Reads the .vpd as "Read Envelope Points..." does (logging its lines); false, with the
@@ -54,6 +55,8 @@ void AddSweep(CLI::App* pCommand, SFileOptions& options) {
                        "Step between delays (s), \"Inc d :\"; negative when d1 < d0 (--inc -0.25)")
       ->required();
   pCommand->add_flag("--line", options.bLine, "Write the table in line format (\"Line format generation\")");
+  pCommand->add_flag("--yes", options.bYes,
+                     "Answer Yes when the output is the envelope points file itself (without it the file is kept)");
 }
 
 }  // namespace
@@ -135,6 +138,8 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
     dlg.mbPg = pFile->bPg;
     dlg.mdD0 = pFile->dD0, dlg.mdD1 = pFile->dD1, dlg.mdIncD = pFile->dIncD;
     dlg.mbLineFormat = pFile->bLine;
+    dlg.mInput = PointsFileInput(pFile->strFile);
+    prompts.SetAlwaysYes(pFile->bYes);
     run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
   });
 
@@ -178,6 +183,8 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
     COptimalShaperDlg dlg(ep, strBase, network);
     dlg.mdD0 = pShaperFile->dD0, dlg.mdD1 = pShaperFile->dD1, dlg.mdIncD = pShaperFile->dIncD;
     dlg.mbLineFormat = pShaperFile->bLine;
+    dlg.mInput = PointsFileInput(pShaperFile->strFile);
+    prompts.SetAlwaysYes(pShaperFile->bYes);
     run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
   });
 }

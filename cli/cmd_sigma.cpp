@@ -30,13 +30,13 @@ const CLI::Validator FINITE_NUMBER(
 struct SSigmaOptions {
   std::string strFile;
   double dRho = 0.0, dSigma = 0.0, dRho0 = 0.0, dRho1 = 0.0, dInc = 0.0;
-  bool bFile = false, bLine = false;
+  bool bFile = false, bLine = false, bYes = false;
 };
 
 struct SSigmaTraceOptions {
   STraceOptions trace;
   double dRho = 0.0, dSigma = 0.0, dBufferRho = 0.0;
-  bool bLine = false;
+  bool bLine = false, bYes = false;
 };
 
 }  // namespace
@@ -60,6 +60,10 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
   pCommand->add_option("--rho1", pSigma->dRho1, "\"Rho1 :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
   pCommand->add_option("--inc", pSigma->dInc, "\"Inc Rho :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
   pCommand->add_flag("--line", pSigma->bLine, "\"Line format generation\"")->needs(pFile);
+  pCommand
+      ->add_flag("--yes", pSigma->bYes,
+                 "Answer Yes when the .bfr table is the envelope points file itself (without it the file is kept)")
+      ->needs(pFile);
   pCommand->callback([&run, pSigma, pCommand] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
@@ -82,6 +86,8 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
       dlg.mdRho1 = pSigma->dRho1;
       dlg.mdIncRho = pSigma->dInc;
       dlg.mbLineFormat = pSigma->bLine;
+      dlg.mInput = PointsFileInput(pSigma->strFile);
+      prompts.SetAlwaysYes(pSigma->bYes);
       run.iStatus = dlg.OnGenerate(prompts) ? 0 : 1;
     }
   });
@@ -104,6 +110,10 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
           ->check(FINITE_NUMBER);
   pTraceAction->require_option(1);
   pTraceCommand->add_flag("--line", pTrace->bLine, "\"In a line\": all values on one line")->needs(pBuffer);
+  pTraceCommand
+      ->add_flag("--yes", pTrace->bYes,
+                 "Answer Yes when the buffer file is the loaded trace itself (without it the trace is kept)")
+      ->needs(pBuffer);
   pTraceCommand->callback([&run, pTrace, pTraceCommand] {
     CCliPrompts prompts;
     TracePtr pLoaded = LoadTrace(pTrace->trace, prompts);
@@ -122,6 +132,7 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
     } else {
       dlg.mdFileRho = pTrace->dBufferRho;
       dlg.mbInALine = pTrace->bLine;
+      prompts.SetAlwaysYes(pTrace->bYes);
       run.iStatus = dlg.OnGenerate(prompts) ? 0 : 1;
     }
   });

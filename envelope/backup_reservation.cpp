@@ -1,18 +1,23 @@
 #include "envelope/backup_reservation.h"
 
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/log.h"
-#include "envelope/envelope_function.h"
 #include "envelope/piecewise_dlg.h"
 #include "envelope/reservation.h"
+#include "envelope/table_sweep.h"
 
 namespace tarve {
 
 namespace {
 
+// No reservation meets a delay that is not above Dtot (nor one that is not positive): it has
+// none, not the 0 of the burst-free fallback, and prints as "-".
 double Reservation(const CEnvelopePoints& ep, double dD, double dCtot, double dDtot, double dM) {
+  if (!(dD > 0.0) || !(dD > dDtot)) return std::numeric_limits<double>::quiet_NaN();
   double dSigma = 0.0, dR = 0.0;
   uint32_t uIterations = 0;
   return OptimalReservation(ep, dD, dCtot, dDtot, dM, dSigma, dR, uIterations, true);
@@ -51,11 +56,11 @@ bool CBackupReservationDlg::OnGenerateFile(CPrompts& prompts) const {
     prompts.MessageBox(BACKUP_RANGE_MESSAGE, EIcon::Warning);
     return false;
   }
-  if (!SweepEnds(mdD0, mdD1, mdIncD)) {
-    prompts.MessageBox(BACKUP_INC_MESSAGE, EIcon::Warning);
+  std::vector<double> delays;
+  if (!CheckSweep(prompts, mdD0, mdD1, mdIncD, ESweepRun::Upwards, BACKUP_RANGE_MESSAGE, BACKUP_INC_MESSAGE, delays))
     return false;
-  }
   const std::string strPath = FilePath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   std::FILE* pFile = OpenTableFile(prompts, strPath);
   if (!pFile) return false;
   const CEnvelopePoints& ep = mEnvelopePoints;
@@ -67,7 +72,7 @@ bool CBackupReservationDlg::OnGenerateFile(CPrompts& prompts) const {
   strText += "       D(s) |       R(b/s) |      D'(s) |      R'(b/s) |    Total R   |  %Savings\n";
   strText += "------------|--------------|------------|--------------|--------------|-------------\n";
   const double dM = static_cast<double>(muM);
-  for (double d = mdD0; d <= mdD1; d += mdIncD)
+  for (double d : delays)
     strText += BackupRowText(BackupReservation(ep, d, mdReduction, mdPhi, mdCtot, mdDtot, dM));
   if (!CloseTableFile(prompts, pFile, strText, strPath)) return false;
   LogMessage("  The filename is: %s", strPath.c_str());

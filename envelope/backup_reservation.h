@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 #include "equations/network_params.h"
 
 namespace tarve {
 
+// A delay (d or d') not above Dtot has no reservation: R or R' is not a number, and so are
+// the total and the saving.
 struct SBackupRow {
   double dD = 0.0, dR = 0.0;          // delay and primary reservation
   double dDBackup = 0.0, dRBackup = 0.0;  // d' and R'
@@ -40,8 +43,13 @@ class CBackupReservationDlg {
   double mdIncD = 0.0;        // "Inc d :"
   double mdReduction = 0.5;   // "Reduction (d'=R*d)"
   double mdPhi = 0.0;         // "Phi"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
-  // "Generate file": the table to base name + "rfb". True when written.
+  // "Generate file": the table to base name + "rfb". True when written. A range that is not
+  // finite, an increment that never leads from d0 to d1 and a table of more than
+  // MAX_SWEEP_ROWS rows are refused before the file is opened.
   bool OnGenerateFile(CPrompts& prompts) const;
   std::string FilePath() const { return mstrBaseName + "rfb"; }
 

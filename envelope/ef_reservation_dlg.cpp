@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "envelope/ef_reservation.h"
 #include "envelope/reservation_dlg.h"
+#include "traffic/derived_files.h"
 #include "traffic/trace_files.h"
 
 namespace tarve {
@@ -110,17 +111,11 @@ bool CDiffServEFDlg::OnFind(CPrompts& prompts) {
 
 bool CDiffServEFDlg::OnGenerateFile(CPrompts& prompts) {
   if (!mpTrace) return false;
-  if (mdD1 == 0.0 || mdIncD == 0.0) {
-    prompts.MessageBox("Please, introduce the range values and increment for d", EIcon::Warning);
-    return false;
-  }
   std::vector<double> delays;
-  if (!SweepDelays(mdD0, mdD1, mdIncD, delays)) {
-    prompts.MessageBox(SWEEP_MESSAGE, EIcon::Warning);
-    return false;
-  }
-  std::optional<CWaitCursor> wait(std::in_place, prompts);
+  if (!TableDelays(prompts, mdD0, mdD1, mdIncD, delays)) return false;
   const std::string strPath = FilePath();
+  if (!MayOverwrite(prompts, *mpTrace, strPath)) return false;
+  std::optional<CWaitCursor> wait(std::in_place, prompts);
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   if (!pFile) {
     wait.reset();
@@ -185,8 +180,9 @@ bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
     prompts.MessageBox(EF_SEGMENTS_MESSAGE, EIcon::Warning);
     return false;
   }
-  std::optional<CWaitCursor> wait(std::in_place, prompts);
   const std::string strPath = SequencePath();
+  if (!MayOverwrite(prompts, trace, strPath)) return false;
+  std::optional<CWaitCursor> wait(std::in_place, prompts);
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   if (!pFile) {
     wait.reset();

@@ -52,7 +52,9 @@ std::string EnvelopePointsBaseName(const std::string& strPath) {
   return strPath.substr(0, uDot + 1);
 }
 
-bool ReadEnvelopePoints(CPrompts& prompts, CEnvelopePoints& ep, std::string& strBaseName) {
+SInputFile PointsFileInput(const std::string& strPath) { return {strPath, OVERWRITE_POINTS_QUESTION}; }
+
+bool ReadEnvelopePoints(CPrompts& prompts, CEnvelopePoints& ep, std::string& strBaseName, SInputFile* pInput) {
   const std::optional<std::string> path = prompts.OpenFile(VPD_FILTER);
   if (!path) return false;
   LogMessage("Reading Envelope Points...");
@@ -64,6 +66,7 @@ bool ReadEnvelopePoints(CPrompts& prompts, CEnvelopePoints& ep, std::string& str
   }
   LogMessage("  The filename is: %s ", path->c_str());
   strBaseName = EnvelopePointsBaseName(*path);
+  if (pInput) *pInput = PointsFileInput(*path);
   return true;
 }
 

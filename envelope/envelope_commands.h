@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 #include "traffic/trace.h"
@@ -40,9 +41,19 @@ bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnv
 std::string EnvelopePointsBaseName(const std::string& strPath);
 
 // "Read Envelope Points...": asks for a .vpd file and reads it into ep; on success
-// strBaseName becomes its base name. A cancelled choice or a refused file leave both as they
-// were (a refused file is reported with its reason).
-bool ReadEnvelopePoints(CPrompts& prompts, CEnvelopePoints& ep, std::string& strBaseName);
+// strBaseName becomes its base name and *pInput, when given, the file read (PointsFileInput).
+// A cancelled choice or a refused file leave all of them as they were (a refused file is
+// reported with its reason).
+bool ReadEnvelopePoints(CPrompts& prompts, CEnvelopePoints& ep, std::string& strBaseName,
+                        SInputFile* pInput = nullptr);
+
+// The question asked before an output replaces the envelope points file the points were read
+// from.
+constexpr const char* OVERWRITE_POINTS_QUESTION =
+    "The file %s is the envelope points file that was read. Overwrite it?";
+
+// An envelope points file as the input file of the envelope tools, with the question above.
+SInputFile PointsFileInput(const std::string& strPath);
 
 // "Generate Empiral envelope": the empirical envelope of the trace (N values) written to its
 // mstrEnvPath in line or column format. Asks first when that path is the loaded trace file

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/log.h"
 #include "envelope/piecewise.h"
 #include "envelope/piecewise_dlg.h"
+#include "envelope/table_sweep.h"
 
 namespace tarve {
-
-bool SweepEnds(double pdX0, double pdX1, double pdInc) {
-  if (!std::isfinite(pdX0) || !std::isfinite(pdX1) || !std::isfinite(pdInc)) return false;
-  if (pdX0 > pdX1) return true;  // no value at all
-  return pdInc > 0.0 && pdX0 + pdInc != pdX0 && pdX1 + pdInc != pdX1;
-}
 
 CEnvelopeFunctionDlg::CEnvelopeFunctionDlg(const CEnvelopePoints& ep, std::string strBaseName)
     : mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)) {
@@ -30,7 +26,8 @@ std::string CEnvelopeFunctionDlg::TableText() const {
   std::string strText = Format("Envelope function from %10.3fs to %10.3fs Inc %10.3fs\n\n", mdT0, mdT1, mdIncT);
   strText += "       t(s) |     E(bits)\n";
   strText += "------------|------------\n";
-  for (double t = mdT0; t <= mdT1; t += mdIncT) strText += Format("%10.3f %12.0f \n", t, full.Eval(t));
+  const SSweep sweep = SweepValues(mdT0, mdT1, mdIncT, ESweepRun::Upwards);
+  for (double t : sweep.values) strText += Format("%10.3f %12.0f \n", t, full.Eval(t));
   return strText;
 }
 
@@ -39,11 +36,12 @@ bool CEnvelopeFunctionDlg::OnGenerateFile(CPrompts& prompts) const {
     prompts.MessageBox(ENVELOPE_FUNCTION_RANGE_MESSAGE, EIcon::Warning);
     return false;
   }
-  if (!SweepEnds(mdT0, mdT1, mdIncT)) {
-    prompts.MessageBox(ENVELOPE_FUNCTION_INC_MESSAGE, EIcon::Warning);
+  std::vector<double> times;
+  if (!CheckSweep(prompts, mdT0, mdT1, mdIncT, ESweepRun::Upwards, ENVELOPE_FUNCTION_RANGE_MESSAGE,
+                  ENVELOPE_FUNCTION_INC_MESSAGE, times))
     return false;
-  }
   const std::string strPath = FilePath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   std::FILE* pFile = OpenTableFile(prompts, strPath);
   if (!pFile) return false;
   if (!CloseTableFile(prompts, pFile, TableText(), strPath)) return false;

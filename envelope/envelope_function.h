@@ -4,15 +4,11 @@
 
 #include <string>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 
 namespace tarve {
-
-// True when the sweep x = x0, x0 + inc, ... while x <= x1 ends: all three finite, and, when
-// x0 <= x1, an increment that is positive and large enough to move both ends of the range
-// (an increment lost in the rounding of x would leave x where it is).
-bool SweepEnds(double pdX0, double pdX1, double pdInc);
 
 constexpr const char* ENVELOPE_FUNCTION_RANGE_MESSAGE = "Please, introduce the range values and increment for T";
 // Shown when Inc t never leads from t0 to t1.
@@ -27,10 +23,15 @@ class CEnvelopeFunctionDlg {
   double mdT0 = 0.0;    // "t0(s) :"
   double mdT1 = 0.0;    // "t1(s) :"
   double mdIncT = 0.0;  // "Inc t (s):"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
-  // "Generate file...": the table to base name + "eft". True when written.
+  // "Generate file...": the table to base name + "eft". True when written. A range that is
+  // not finite, an increment that never leads from t0 to t1 and a table of more than
+  // MAX_SWEEP_ROWS rows are refused before the file is opened.
   bool OnGenerateFile(CPrompts& prompts) const;
-  // The text of the table for the current fields.
+  // The text of the table for the current fields (only the header for a refused range).
   std::string TableText() const;
   std::string FilePath() const { return mstrBaseName + "eft"; }
 

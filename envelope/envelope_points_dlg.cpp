@@ -68,6 +68,7 @@ std::string CEnvelopePointsDlg::TableText() const {
 
 bool CEnvelopePointsDlg::OnTableGeneration(CPrompts& prompts) const {
   const std::string strPath = TablePath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   // Logged whether or not the file opened.
   LogMessage("Envelope points file generation %s...", mbLineFormat ? "in line format" : "in column format");
@@ -90,6 +91,7 @@ bool CEnvelopePointsDlg::OnTableGeneration(CPrompts& prompts) const {
 
 bool CEnvelopePointsDlg::OnDumpToFile(CPrompts& prompts) const {
   const std::string strPath = DumpPath();  // "Line format" has no effect here
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   LogMessage("Envelope points bin file generation...");
   if (!WriteEnvelopePointsFile(strPath, mEnvelopePoints)) {
     prompts.MessageBox("File error", EIcon::Error);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 
@@ -20,6 +21,9 @@ class CEnvelopePointsDlg {
   CEnvelopePoints mEnvelopePoints;
   std::string mstrBaseName;
   bool mbLineFormat = false;  // "Line format", unchecked when the window opens
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   // One row per point: "%6u" window length (in intervals, not the row number), "%10.4f" T,
   // "%14.2f" rho, "%14.0f" E.

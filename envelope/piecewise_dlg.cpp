@@ -38,10 +38,11 @@ std::string PiecewiseTableText(const char* pszTitle, const CPiecewiseLinearEnvel
 }
 
 bool WritePiecewiseLinearEnvelope(CPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBaseName,
-                                  bool bWriteInOneLine) {
+                                  bool bWriteInOneLine, const SInputFile& input) {
   CPiecewiseLinearEnvelope full;
   BuildPiecewiseLinearEnvelope(ep, full);
   const std::string strPath = strBaseName + "PLE";
+  if (!MayOverwriteInput(prompts, input, strPath)) return false;
   std::FILE* pFile = OpenTableFile(prompts, strPath);
   if (!pFile) return false;
   LogMessage("Piecewise Linear Envelope Generation FileName = %s...", strPath.c_str());
@@ -98,6 +99,7 @@ bool CReduceSegmentsDlg::OnReduceSegments(CPrompts& prompts) {
 bool CReduceSegmentsDlg::OnWriteSegments(CPrompts& prompts) const {
   if (!mbHaveReduced) return false;
   const std::string strPath = ReducedPath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   std::FILE* pFile = OpenTableFile(prompts, strPath);
   if (!pFile) return false;
   LogMessage("Piecewise Linear Envelope Reduced FileName = %s...", strPath.c_str());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 #include "envelope/piecewise.h"
@@ -24,9 +25,10 @@ std::string PiecewiseTableText(const char* pszTitle, const CPiecewiseLinearEnvel
 
 // "Piecewise Linear Envelope": the full list of the envelope points to base name + "PLE",
 // then the confirmation, whose last line tells how "Write data in one line" is set (the
-// file is the same either way). False when the file could not be written.
+// file is the same either way). False when the file could not be written, or when it is the
+// input file of the points and the user did not say Yes.
 bool WritePiecewiseLinearEnvelope(CPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBaseName,
-                                  bool bWriteInOneLine = false);
+                                  bool bWriteInOneLine = false, const SInputFile& input = {});
 
 // Shown when fewer than two segments are asked for.
 constexpr const char* TOO_FEW_SEGMENTS_MESSAGE =
@@ -38,6 +40,9 @@ class CReduceSegmentsDlg {
   CReduceSegmentsDlg(const CEnvelopePoints& ep, std::string strBaseName);
 
   uint32_t muSegments = 0;  // "Segments :"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   // Rows of the lists: "%2u" segment number, "%10.0f" rate, "%14.0f" depth.
   using Row = std::array<std::string, 3>;

@@ -2,20 +2,35 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "base/format.h"
 #include "base/log.h"
 #include "envelope/reservation.h"
 #include "envelope/shaper.h"
+#include "envelope/table_sweep.h"
 
 namespace tarve {
 
 namespace {
 
-struct SRow {
-  double dD, dSigma, dR, dU;
-};
+using SRow = SReservationSweepRow;
+
+// One row of a table. No reservation meets a delay that is not above Dtot (nor one that is
+// not positive): such a row has no bucket, no reservation and no utilisation, written as "-"
+// like every value that is not a number, rather than the 0 of the burst-free fallback.
+template <class ReservationAt>
+SRow TableRow(double dD, double dDtot, double dMean, ReservationAt reservationAt) {
+  SRow row{dD, 0.0, 0.0, 0.0};
+  if (!(dD > 0.0) || !(dD > dDtot)) {
+    row.dSigma = row.dR = row.dU = std::numeric_limits<double>::quiet_NaN();
+    return row;
+  }
+  reservationAt(dD, row.dSigma, row.dR);
+  row.dU = dMean / row.dR * 100.0;
+  return row;
+}
 
 void LogParameters(double dD, const CNetworkParamsDlg& network) {
   LogMessage("  D = %10.4fs  Ctot = %10.0f Dtot = %4.8f M = %ubits ...", dD, network.GetCtot(), network.GetDtot(),
@@ -66,18 +81,12 @@ std::string TableText(const CEnvelopePoints& ep, const CNetworkParamsDlg& networ
 
 // "Generate file" of both envelope-point windows; reservationAt(d, sigma, R) fills one row.
 template <class ReservationAt>
-bool GenerateTable(CPrompts& prompts, const std::string& strPath, const char* pszTitle, const CEnvelopePoints& ep,
-                   const CNetworkParamsDlg& network, double dD0, double dD1, double dIncD, bool bLineFormat,
-                   ReservationAt reservationAt) {
-  if (dD1 == 0.0 || dIncD == 0.0) {
-    prompts.MessageBox("Please, introduce the range values and increment for d", EIcon::Warning);
-    return false;
-  }
+bool GenerateTable(CPrompts& prompts, const std::string& strPath, const SInputFile& input, const char* pszTitle,
+                   const CEnvelopePoints& ep, const CNetworkParamsDlg& network, double dD0, double dD1, double dIncD,
+                   bool bLineFormat, ReservationAt reservationAt) {
   std::vector<double> delays;
-  if (!SweepDelays(dD0, dD1, dIncD, delays)) {
-    prompts.MessageBox(SWEEP_MESSAGE, EIcon::Warning);
-    return false;
-  }
+  if (!TableDelays(prompts, dD0, dD1, dIncD, delays)) return false;
+  if (!MayOverwriteInput(prompts, input, strPath)) return false;
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   if (!pFile) {
     prompts.MessageBox("File error", EIcon::Error);
@@ -88,11 +97,7 @@ bool GenerateTable(CPrompts& prompts, const std::string& strPath, const char* ps
   LogMessage("  D0 = %10.8f  D1 = %10.8f  IncD = %10.8f ", dD0, dD1, dIncD);
   std::vector<SRow> rows;
   rows.reserve(delays.size());
-  for (double dD : delays) {
-    double dSigma = 0.0, dR = 0.0;
-    reservationAt(dD, dSigma, dR);
-    rows.push_back({dD, dSigma, dR, ep.mdMean / dR * 100.0});
-  }
+  for (double dD : delays) rows.push_back(TableRow(dD, network.GetDtot(), ep.mdMean, reservationAt));
   const std::string strText = TableText(ep, network, rows, bLineFormat);
   bool bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
   bWritten = std::fclose(pFile) == 0 && bWritten;
@@ -114,19 +119,14 @@ void ReportNoSolution(CPrompts& prompts) {
 
 }  // namespace
 
-bool SweepDelays(double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays) {
+bool TableDelays(CPrompts& prompts, double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays) {
   pDelays.clear();
-  const bool bUp = pdD1 > pdD0;
-  if (bUp ? !(pdIncD > 0.0) : !(pdIncD < 0.0)) return false;
-  // An increment lost in the rounding of the delays would repeat one delay for ever.
-  if (pdD0 + pdIncD == pdD0 || pdD1 + pdIncD == pdD1) return false;
-  if (bUp) {
-    for (double d = pdD0; d <= pdD1; d += pdIncD) pDelays.push_back(d);
-  } else {
-    const double dEnd = pdD1 + pdIncD;
-    for (double d = pdD0; d >= dEnd; d += pdIncD) pDelays.push_back(d);
+  if (pdD1 == 0.0 || pdIncD == 0.0) {
+    prompts.MessageBox(RESERVATION_RANGE_MESSAGE, EIcon::Warning);
+    return false;
   }
-  return true;
+  return CheckSweep(prompts, pdD0, pdD1, pdIncD, ESweepRun::TowardsX1, RESERVATION_RANGE_MESSAGE, SWEEP_MESSAGE,
+                    pDelays);
 }
 
 // "IntServ Optimal Reservation"
@@ -214,8 +214,8 @@ bool COptimalReservationDlg::Search(CPrompts& prompts, bool bEP) {
 bool COptimalReservationDlg::OnGenerateFile(CPrompts& prompts) {
   const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
   const double dM = static_cast<double>(mNetwork.GetM());
-  return GenerateTable(prompts, FilePath(), "Optimal reservation file generation ", mEnvelopePoints, mNetwork, mdD0,
-                       mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
+  return GenerateTable(prompts, FilePath(), mInput, "Optimal reservation file generation ", mEnvelopePoints, mNetwork,
+                       mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
                          uint32_t uIterations = 0;
                          OptimalReservation(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations, mbPg);
                        });
@@ -223,24 +223,16 @@ bool COptimalReservationDlg::OnGenerateFile(CPrompts& prompts) {
 
 bool COptimalReservationDlg::SweepRows(CPrompts& prompts, bool bPg, std::vector<SReservationSweepRow>& rows) const {
   rows.clear();
-  if (mdD1 == 0.0 || mdIncD == 0.0) {
-    prompts.MessageBox("Please, introduce the range values and increment for d", EIcon::Warning);
-    return false;
-  }
   std::vector<double> delays;
-  if (!SweepDelays(mdD0, mdD1, mdIncD, delays)) {
-    prompts.MessageBox(SWEEP_MESSAGE, EIcon::Warning);
-    return false;
-  }
+  if (!TableDelays(prompts, mdD0, mdD1, mdIncD, delays)) return false;
   const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
   const double dM = static_cast<double>(mNetwork.GetM());
   rows.reserve(delays.size());
-  for (double dD : delays) {
-    double dSigma = 0.0, dR = 0.0;
-    uint32_t uIterations = 0;
-    OptimalReservation(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations, bPg);
-    rows.push_back({dD, dSigma, dR, mEnvelopePoints.mdMean / dR * 100.0});
-  }
+  for (double dD : delays)
+    rows.push_back(TableRow(dD, dDtot, mEnvelopePoints.mdMean, [&](double d, double& dSigma, double& dR) {
+      uint32_t uIterations = 0;
+      OptimalReservation(mEnvelopePoints, d, dCtot, dDtot, dM, dSigma, dR, uIterations, bPg);
+    }));
   return true;
 }
 
@@ -282,8 +274,8 @@ bool COptimalShaperDlg::OnOptimalShaper(CPrompts& prompts) {
 bool COptimalShaperDlg::OnGenerateFile(CPrompts& prompts) {
   const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
   const double dM = static_cast<double>(mNetwork.GetM());
-  return GenerateTable(prompts, FilePath(), "Optimal shaper reservation file generation ", mEnvelopePoints, mNetwork,
-                       mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
+  return GenerateTable(prompts, FilePath(), mInput, "Optimal shaper reservation file generation ", mEnvelopePoints,
+                       mNetwork, mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
                          uint32_t uIterations = 0;
                          OptimalShaper(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations);
                        });

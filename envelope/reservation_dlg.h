@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 #include "equations/network_params.h"
@@ -18,15 +19,18 @@
 
 namespace tarve {
 
-// The delays of a table: from d0 in steps of inc (each step adds inc to the previous value),
-// while d <= d1 when d1 > d0, otherwise while d >= d1 + inc. False, with no delays, when the
-// increment does not lead from d0 towards d1 (or is too small to change the delay), so the
-// sweep would never end.
-bool SweepDelays(double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays);
-
+constexpr const char* RESERVATION_RANGE_MESSAGE = "Please, introduce the range values and increment for d";
 constexpr const char* NO_SOLUTION_MESSAGE = "There is no solution\nThe reservation is greater than the peak rate";
 constexpr const char* NO_SOLUTION_LOG = "  NO SOLUTION: The reservation is greater than the peak rate";
 constexpr const char* SWEEP_MESSAGE = "Please, introduce an increment that leads from d0 to d1";
+
+// The delays of a reservation table: from d0 in steps of inc (each step adds inc to the
+// previous value), while d <= d1 when d1 > d0, otherwise while d >= d1 + inc. False, with no
+// delays, after a warning, when d1 or the increment is 0 or a value is not a finite number
+// (RESERVATION_RANGE_MESSAGE), when the increment does not lead from d0 towards d1 or is too
+// small to change the delay (SWEEP_MESSAGE), or when the table would have more than
+// MAX_SWEEP_ROWS rows.
+bool TableDelays(CPrompts& prompts, double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays);
 
 class CIntServOptimalDlg {
  public:
@@ -50,7 +54,8 @@ class CIntServOptimalDlg {
 };
 
 // One delay of a table: the delay, the bucket and the reservation the table's equation gives
-// for it, and the utilisation mean / R x 100 (%).
+// for it, and the utilisation mean / R x 100 (%). A delay not above Dtot has no reservation:
+// its bucket, reservation and utilisation are not numbers.
 struct SReservationSweepRow {
   double dD = 0.0, dSigma = 0.0, dR = 0.0, dU = 0.0;
 };
@@ -68,6 +73,9 @@ class COptimalReservationDlg {
   uint32_t muIterations = 0;    // "Iterations:"
   double mdD0 = 0.0, mdD1 = 0.0, mdIncD = 0.0;  // "d0 :", "d1 :", "Inc d :"
   bool mbLineFormat = false;    // "Line format generation"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   bool OnIterative(CPrompts& prompts);  // the interpolation method
   bool OnEPMethod(CPrompts& prompts);
@@ -100,6 +108,9 @@ class COptimalShaperDlg {
   uint32_t muIterations = 0;    // "Iterations:"
   double mdD0 = 0.0, mdD1 = 0.0, mdIncD = 0.0;
   bool mbLineFormat = false;
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   bool OnOptimalShaper(CPrompts& prompts);
   bool OnGenerateFile(CPrompts& prompts);  // base name + "sfd", with OptimalShaper

@@ -3,28 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/log.h"
 #include "envelope/sigma_rho.h"
+#include "envelope/table_sweep.h"
 
 namespace tarve {
-
-namespace {
-
-// The rates of the table: Rho0, then each one the previous plus Inc Rho, while not above Rho1.
-// The sequence also ends where adding the increment no longer changes the rate.
-template <typename Fn>
-void ForEachRate(double dRho0, double dRho1, double dInc, Fn&& fn) {
-  for (double dRho = dRho0; dRho <= dRho1;) {
-    fn(dRho);
-    const double dNext = dRho + dInc;
-    if (!(dNext > dRho)) break;
-    dRho = dNext;
-  }
-}
-
-}  // namespace
 
 CSigmaPrimeDlg::CSigmaPrimeDlg(const CEnvelopePoints& ep, std::string strBaseName)
     : mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)) {}
@@ -56,17 +42,20 @@ bool CSigmaPrimeDlg::LastComputation(double& pdRho, double& pdSigma) const {
 }
 
 bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {
-  // Besides a missing range or increment, a range that is not finite, or an increment too
-  // small to move the largest rate of the range, would give a table without end.
-  const double dLargest = std::fabs(mdRho0) > std::fabs(mdRho1) ? std::fabs(mdRho0) : std::fabs(mdRho1);
-  if (!(mdRho1 > 0.0) || !(mdIncRho > 0.0) || !std::isfinite(mdRho0) || !std::isfinite(mdRho1) ||
-      !std::isfinite(mdIncRho) || dLargest + mdIncRho == dLargest) {
+  if (!(mdRho1 > 0.0) || !(mdIncRho > 0.0)) {
     prompts.MessageBox(SIGMA_RANGE_MESSAGE, EIcon::Warning);
     return false;
   }
+  // A range that is not finite, or an increment too small to move the rates, would give a
+  // table without end; so many rows that the table cannot be written are refused as well.
+  std::vector<double> rates;
+  if (!CheckSweep(prompts, mdRho0, mdRho1, mdIncRho, ESweepRun::Upwards, SIGMA_RANGE_MESSAGE, SIGMA_RANGE_MESSAGE,
+                  rates))
+    return false;
+  const std::string strPath = TablePath();
+  if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   LogMessage("Buffer File generation %s", mbLineFormat ? "in line format" : "in column format");
   LogMessage("  R0 = %10.0f  R1 = %10.0f  IncR = %10.0f ", mdRho0, mdRho1, mdIncRho);
-  const std::string strPath = TablePath();
   std::FILE* pFile = std::fopen(strPath.c_str(), "w");
   bool bWritten = pFile != nullptr;
   if (pFile) {
@@ -76,21 +65,20 @@ bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {
     };
     if (mbLineFormat) {
       put("\nrho(b/s):");
-      ForEachRate(mdRho0, mdRho1, mdIncRho, [&](double dRho) { put(Format(" %12.0f ", dRho)); });
+      for (double dRho : rates) put(Format(" %12.0f ", dRho));
       put("\nsigma(bits):");
-      ForEachRate(mdRho0, mdRho1, mdIncRho,
-                  [&](double dRho) {
+      for (double dRho : rates) {
         put(" ");
         put(FormatFinite("%12.0f", SigmaFromEnvelopePoints(ep, dRho)));
-      });
+      }
     } else {
       put("   rho(b/s) | sigma(bits)\n");
       put("------------|------------\n");
-      ForEachRate(mdRho0, mdRho1, mdIncRho, [&](double dRho) {
+      for (double dRho : rates) {
         put(Format("%12.0f ", dRho));
         put(FormatFinite("%12.0f", SigmaFromEnvelopePoints(ep, dRho)));
         put("\n");
-      });
+      }
     }
     bWritten = std::fclose(pFile) == 0 && bWritten;
   }

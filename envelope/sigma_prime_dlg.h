@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/envelope_points.h"
 
@@ -23,6 +24,9 @@ class CSigmaPrimeDlg {
   double mdRho1 = 0.0;    // "Rho1 :"
   double mdIncRho = 0.0;  // "Inc Rho :"
   bool mbLineFormat = false;  // "Line format generation"
+  // The file the points came from (the trace they were computed from or the .vpd file they
+  // were read from): an output that would replace it is written only after a Yes.
+  SInputFile mInput;
 
   // "Get sigma -->": mdSigma = sigma'(mdRho) rounded up. A negative rate is set to 0 first.
   void OnGetSigma();

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "envelope/sigma_rho.h"
+#include "traffic/derived_files.h"
 #include "traffic/trace_files.h"
 
 namespace tarve {
@@ -44,11 +45,12 @@ std::string CSigmaRhoDlg::BufferPath() const {
 }
 
 bool CSigmaRhoDlg::OnGenerate(CPrompts& prompts) const {
+  const std::string strPath = BufferPath();
+  if (!MayOverwrite(prompts, *mpTrace, strPath)) return false;
   LogMessage("Buffer time file generation %s", mbInALine ? "in one line " : "in one column");
   const std::span<const double> samples = Samples(*mpTrace);
   std::vector<double> backlog(samples.size());
   BacklogSeries(samples, backlog, mpTrace->mdInterval, mdFileRho);
-  const std::string strPath = BufferPath();
   if (!WriteNumbers(strPath, backlog, mbInALine)) {
     prompts.MessageBox("File error", EIcon::Error);
     LogMessage("  File error: %s", strPath.c_str());

@@ -1,10 +1,9 @@
 #include "traffic/derived_files.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "base/format.h"
+#include "base/input_file.h"
 #include "base/log.h"
 #include "traffic/trace_files.h"
 
@@ -17,25 +16,6 @@ constexpr const char* BANDWIDTH_CONFIRMATION =
     "The bandwidth file has been correctly generated\nFilename <%s>\n\t**%s**";
 constexpr const char* FRAME_SIZE_CONFIRMATION =
     "The Frame Size file has been correctly generated\nFilename <%s>\n\t**%s**";
-
-// True when both names lead to the same file. Two existing files are compared by identity
-// (links and different spellings of one path included); otherwise the normalised absolute
-// paths are compared.
-bool SameFile(const std::string& strA, const std::string& strB) {
-  if (strA.empty() || strB.empty()) return false;
-  std::error_code ec;
-  const std::filesystem::path a(strA), b(strB);
-  if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) {
-    bool bSame = std::filesystem::equivalent(a, b, ec);
-    if (!ec) return bSame;
-  }
-  ec.clear();
-  auto canonicalA = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
-  if (ec) return strA == strB;
-  auto canonicalB = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
-  if (ec) return strA == strB;
-  return canonicalA == canonicalB;
-}
 
 }  // namespace
 
@@ -57,9 +37,10 @@ bool WriteDerivedFile(CPrompts& prompts, const std::string& strPath, std::span<c
 }
 
 bool MayOverwrite(CPrompts& prompts, const CTrace& trace, const std::string& strPath) {
-  if (!SameFile(trace.mstrTracePath, strPath)) return true;
-  return prompts.AskYesNo(Format(OVERWRITE_TRACE_QUESTION, strPath.c_str()), EIcon::Warning);
+  return MayOverwriteInput(prompts, TraceInput(trace), strPath);
 }
+
+SInputFile TraceInput(const CTrace& trace) { return {trace.mstrTracePath, OVERWRITE_TRACE_QUESTION}; }
 
 void CumulativeArrivals(std::span<const double> samples, std::span<double> out, double dInterval) {
   if (out.empty()) return;

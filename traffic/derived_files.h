@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "base/input_file.h"
 #include "base/prompts.h"
 #include "traffic/trace.h"
 
@@ -25,6 +26,9 @@ bool MayOverwrite(CPrompts& prompts, const CTrace& trace, const std::string& str
 
 // The question MayOverwrite asks, with the path.
 constexpr const char* OVERWRITE_TRACE_QUESTION = "The file %s is the loaded trace. Overwrite it?";
+
+// The loaded trace as the input file of a tool, with the question above.
+SInputFile TraceInput(const CTrace& trace);
 
 // Cumulative arrivals in bits: out[0] = 0 and out[i] = samples[i-1] x d + out[i-1] (the
 // product first, then the sum), so the last value excludes the last sample. out.size() values

@@ -255,6 +255,44 @@ class MainFrameTest : public QObject {
       if (pWidget->windowTitle() == QLatin1String("Envelope Points")) pWidget->close();
   }
 
+  // "Piecewise Linear Envelope" on points read from a file named like its output asks before
+  // it replaces that file; a No keeps it, a Yes writes the table.
+  void envelopeOutputAsksBeforeReplacingTheFileRead() {
+    const QString strPle = Temp("points.PLE");
+    QFile::remove(strPle);
+    CEnvelopePoints ep;
+    ep.muNumPoints = 3;
+    ep.muIntervals[1] = 1, ep.muIntervals[2] = 3;
+    ep.mdRho[0] = 200.0, ep.mdRho[1] = 150.0;
+    ep.mdE[1] = 8.0, ep.mdE[2] = 14.0;
+    ep.mdInterval = 0.04;
+    ep.mdPeak = 200.0;
+    QVERIFY(WriteEnvelopePointsFile(strPle.toStdString(), ep));
+    auto bytes = [&strPle] {
+      QFile file(strPle);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray image = bytes();
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    prompts.QueueFile(strPle.toStdString());
+    frame.RunCommand(ECommand::ReadEnvelopePoints);
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+      if (pWidget->windowTitle() == QLatin1String("Envelope Points")) pWidget->close();
+    prompts.Clear();
+    frame.RunCommand(ECommand::PiecewiseLinearEnvelope);
+    QCOMPARE(prompts.Records().size(), size_t(1));
+    QCOMPARE(prompts.Records()[0].eKind, SPromptRecord::EKind::Question);
+    QCOMPARE(QString::fromStdString(prompts.Records()[0].strText),
+             QStringLiteral("The file %1 is the envelope points file that was read. Overwrite it?").arg(strPle));
+    QCOMPARE(bytes(), image);
+    prompts.Clear();
+    prompts.QueueAnswer(true);
+    frame.RunCommand(ECommand::PiecewiseLinearEnvelope);
+    QVERIFY(bytes().startsWith("Piecewise Linear Envelope\nn = 2\n"));
+  }
+
   // "Plot traffic" and a double click on the traffic bar open a chart of the loaded trace.
   void plotTrafficOpensAChart() {
     CRecordingPrompts prompts;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/log.h"
@@ -76,11 +77,29 @@ TEST(BackupReservation, RowsFollowTheOptimalReservation) {
   }
 }
 
-TEST(BackupReservation, ASavingWithoutBackupReservationPrintsADash) {
-  // d' = 0.05 is below Dtot: the backup reservation is 0 and the saving has no value.
-  const SBackupRow row = BackupReservation(ThreePoints(), 0.5, 0.1, 0.5, 500.0, 0.1, 1000.0);
-  EXPECT_EQ(row.dRBackup, 0.0);
-  EXPECT_EQ(BackupRowText(row), "    0.5000           3750       0.0500              0           3750           -\n");
+// No reservation meets a delay that is not above Dtot: R or R', and with it the total and the
+// saving, print as "-" (the burst-free fallback alone would give 0 b/s, a target met).
+TEST(BackupReservation, ADelayNotAboveDtotHasNoReservation) {
+  struct SCase {
+    const char* pszName;
+    double dD, dReduction;
+    const char* pszRow;
+  } const cases[] = {
+      {"d' = 0.05 below Dtot", 0.5, 0.1,
+       "    0.5000           3750       0.0500              -              -           -\n"},
+      {"d' = Dtot", 0.5, 0.2, "    0.5000           3750       0.1000              -              -           -\n"},
+      {"d below Dtot", 0.05, 0.5, "    0.0500              -       0.0250              -              -           -\n"},
+      {"negative d", -1.0, 0.5, "   -1.0000              -      -0.5000              -              -           -\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const SBackupRow row = BackupReservation(ThreePoints(), c.dD, c.dReduction, 0.5, 500.0, 0.1, 1000.0);
+    EXPECT_EQ(BackupRowText(row), c.pszRow);
+  }
+  // With Dtot = 0 a negative delay has none either.
+  const SBackupRow row = BackupReservation(ThreePoints(), -1.0, 0.5, 0.0, 0.0, 0.0, 0.0);
+  EXPECT_TRUE(std::isnan(row.dR));
+  EXPECT_TRUE(std::isnan(row.dRBackup));
 }
 
 TEST(BackupReservationDlg, RefusesMissingOrEndlessRanges) {

@@ -178,7 +178,10 @@ TEST(ReadEnvelopePoints, AReadSetNamesItsOutputsAfterTheFile) {
   CLogCapture log;
   CEnvelopePoints ep = Sentinel();
   std::string strBase = "old.";
-  ASSERT_TRUE(ReadEnvelopePoints(prompts, ep, strBase));
+  SInputFile input;
+  ASSERT_TRUE(ReadEnvelopePoints(prompts, ep, strBase, &input));
+  EXPECT_EQ(input.strPath, strPath);
+  EXPECT_STREQ(input.pszQuestion, "The file %s is the envelope points file that was read. Overwrite it?");
   ASSERT_EQ(prompts.Records().size(), 1u);
   EXPECT_EQ(prompts.Records()[0].eKind, SPromptRecord::EKind::Open);
   EXPECT_EQ(prompts.Records()[0].strText, "Envelope points file (*.vpd)|*.vpd|All Files (*.*)|*.*||");
@@ -221,7 +224,10 @@ TEST(ReadEnvelopePoints, CancelAndRefusedFilesLeaveTheSetAndBaseName) {
     CLogCapture log;
     CEnvelopePoints ep = Sentinel();
     std::string strBase = "old.";
-    EXPECT_FALSE(ReadEnvelopePoints(prompts, ep, strBase));
+    SInputFile input{"old.vpd", "unchanged"};
+    EXPECT_FALSE(ReadEnvelopePoints(prompts, ep, strBase, &input));
+    EXPECT_EQ(input.strPath, "old.vpd");
+    EXPECT_STREQ(input.pszQuestion, "unchanged");
     EXPECT_EQ(log.Texts(), c.log);
     EXPECT_EQ(prompts.Messages(), c.messages);
     for (const SPromptRecord& record : prompts.Records()) {

@@ -85,7 +85,11 @@ TEST(EnvelopeFunctionDlg, RefusesRangesWithoutAnEnd) {
       {0.0, 1.0, -0.1, ENVELOPE_FUNCTION_INC_MESSAGE},
       {0.5, 0.5, -0.1, ENVELOPE_FUNCTION_INC_MESSAGE},
       {1e6, 2e6, 1e-12, ENVELOPE_FUNCTION_INC_MESSAGE},  // lost in the rounding of t
-      {0.0, std::numeric_limits<double>::infinity(), 0.1, ENVELOPE_FUNCTION_INC_MESSAGE},
+      // A value that is not a finite number is no range value.
+      {0.0, std::numeric_limits<double>::infinity(), 0.1, ENVELOPE_FUNCTION_RANGE_MESSAGE},
+      {0.0, std::numeric_limits<double>::quiet_NaN(), 0.1, ENVELOPE_FUNCTION_RANGE_MESSAGE},
+      {0.0, 1e6, 1e-6, "The table would have 1000000000001 rows; at most 100000 rows can be written. Please, "
+                       "introduce a larger increment"},
   };
   for (const SCase& c : cases) {
     TempDir dir;

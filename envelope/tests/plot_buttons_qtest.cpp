@@ -86,7 +86,8 @@ class CPlotButtonsTest : public QObject {
       const SChart& chart = pChart->Chart();
       titles.push_back(chart.strYTitle);
       QCOMPARE(chart.series.size(), size_t(1));
-      QCOMPARE(chart.series[0].x.size(), size_t(3));  // one of the four delays has no finite value
+      // Two of the four delays (D = Dtot and D < Dtot) have no reservation.
+      QCOMPARE(chart.series[0].x.size(), size_t(2));
       QCOMPARE(chart.series[0].x.front(), 1.0);
       if (chart.strYTitle == "Reservation R (b/s)") {
         QCOMPARE(chart.series[0].strName, std::string("R, Parekh-Gallager"));

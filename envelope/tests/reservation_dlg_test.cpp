@@ -28,42 +28,6 @@ using Lines = std::vector<std::string>;
 
 const char* const PARAMETERS_D1 = "  D =     1.0000s  Ctot =          2 Dtot = 0.50000000 M = 1bits ...";
 
-TEST(SweepDelays, RunsFromD0TowardsD1) {
-  struct SCase {
-    double dD0, dD1, dInc;
-    std::vector<double> delays;
-  } cases[] = {
-      {0.5, 1.0, 0.25, {0.5, 0.75, 1.0}},
-      // Downwards the sweep ends one step below d1.
-      {1.0, 0.5, -0.25, {1.0, 0.75, 0.5, 0.25}},
-      {1.0, 1.0, -0.5, {1.0, 0.5}},
-  };
-  for (const auto& c : cases) {
-    std::vector<double> delays = {99.0};
-    EXPECT_TRUE(SweepDelays(c.dD0, c.dD1, c.dInc, delays));
-    EXPECT_EQ(delays, c.delays);
-  }
-}
-
-TEST(SweepDelays, RefusesAnIncrementThatNeverReachesD1) {
-  struct SCase {
-    const char* pszName;
-    double dD0, dD1, dInc;
-  } cases[] = {
-      {"negative upwards", 0.5, 1.0, -0.25},
-      {"positive downwards", 1.0, 0.5, 0.25},
-      {"positive with d1 = d0", 1.0, 1.0, 0.25},
-      {"lost in the rounding at d0", 1.0, 2.0, 1e-20},
-      {"lost in the rounding at d1", 1e-30, 1e20, 1e-10},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pszName);
-    std::vector<double> delays = {99.0};
-    EXPECT_FALSE(SweepDelays(c.dD0, c.dD1, c.dInc, delays));
-    EXPECT_TRUE(delays.empty());
-  }
-}
-
 TEST(OptimalReservationDlg, MissingDelayOrNetworkParameterBlocksTheSearches) {
   struct SCase {
     const char* pszName;
@@ -155,7 +119,8 @@ const char* const RFD_HEADER =
     "Traffic MeanRate =         3.00  PeakRate =         10\n";
 
 // Delays 1, 0.75, 0.5, 0.25 with Dtot 0.5: the EP answer, the burst-free fallback (sigma
-// 0.4 < M), an infinite reservation (D = Dtot) and none (D < Dtot, utilisation undefined).
+// 0.4 < M), and two delays no reservation meets (D = Dtot and D < Dtot), whose bucket,
+// reservation and utilisation are written as "-".
 TEST(OptimalReservationDlg, GenerateFileWritesTheTableInBothFormats) {
   TempDir dir;
   const CNetworkParamsDlg network = Network();
@@ -172,8 +137,8 @@ TEST(OptimalReservationDlg, GenerateFileWritesTheTableInBothFormats) {
                                       "------------|------------|--------------|--------\n"
                                       "    1.0000            2              8    37.50\n"
                                       "    0.7500            0             12    25.00\n"
-                                      "    0.5000            0              -     0.00\n"
-                                      "    0.2500            0              0        -\n");
+                                      "    0.5000            -              -        -\n"
+                                      "    0.2500            -              -        -\n");
     EXPECT_EQ(log.Texts(), (Lines{"Optimal reservation file generation in column format",
                                   "  D0 = 1.00000000  D1 = 0.50000000  IncD = -0.25000000 ",
                                   "  The filename is: " + strPath}));
@@ -186,9 +151,9 @@ TEST(OptimalReservationDlg, GenerateFileWritesTheTableInBothFormats) {
   ASSERT_TRUE(dlg.OnGenerateFile(prompts));
   EXPECT_EQ(ReadBytes(strPath), std::string(RFD_HEADER) +
                                     "\nD(s):     1.0000      0.7500      0.5000      0.2500 "
-                                    "\nb(bits):            2            0            0            0"
-                                    "\nR(b/s):              8             12              -              0"
-                                    "\nU(%): 37.50 25.00  0.00     -\n");
+                                    "\nb(bits):            2            0            -            -"
+                                    "\nR(b/s):              8             12              -              -"
+                                    "\nU(%): 37.50 25.00     -     -\n");
   EXPECT_EQ(log.Texts().at(0), "Optimal reservation file generation in line format");
 }
 
@@ -272,8 +237,8 @@ TEST(OptimalShaperDlg, GenerateFileWritesTheSfdTable) {
                                     "------------|------------|--------------|--------\n"
                                     "    1.0000            1              9    34.62\n"
                                     "    0.7500            0             12    25.00\n"
-                                    "    0.5000            0              -     0.00\n"
-                                    "    0.2500            0              0        -\n");
+                                    "    0.5000            -              -        -\n"
+                                    "    0.2500            -              -        -\n");
   EXPECT_EQ(log.Texts(), (Lines{"Optimal shaper reservation file generation in column format",
                                 "  D0 = 1.00000000  D1 = 0.50000000  IncD = -0.25000000 ",
                                 "  The filename is: " + strPath}));

@@ -176,8 +176,9 @@ CNetworkParamsDlg Network() {
 }
 
 // The rows behind the chart are those of the "rfd" table (the rows of this fixture are
-// written, in the table's own test, as 8, 12, "-" and 0 b/s with utilisations 37.50, 25.00,
-// 0.00 and "-"); the values the table writes as "-" are left out of the curves.
+// written, in the table's own test, as 8, 12, "-" and "-" b/s with utilisations 37.50, 25.00,
+// "-" and "-": no reservation meets D = Dtot nor D < Dtot); the values the table writes as
+// "-" are left out of the curves.
 TEST(ReservationSweepChart, TheSweepOfGenerateFileWithoutItsUndefinedValues) {
   const CNetworkParamsDlg network = Network();
   COptimalReservationDlg dlg(FourPoints(), "/nonexistent/news.", network);
@@ -203,13 +204,13 @@ TEST(ReservationSweepChart, TheSweepOfGenerateFileWithoutItsUndefinedValues) {
   EXPECT_EQ(rates.series[1].eKind, SChartSeries::EKind::Points);
   EXPECT_EQ(rates.series[0].strName, "R, Parekh-Gallager");
   EXPECT_EQ(rates.series[1].strName, "R, IETF");
-  EXPECT_EQ(rates.series[0].x, (Values{1.0, 0.75, 0.25}));
-  EXPECT_EQ(rates.series[0].y, (Values{8, 12, 0}));
+  EXPECT_EQ(rates.series[0].x, (Values{1.0, 0.75}));
+  EXPECT_EQ(rates.series[0].y, (Values{8, 12}));
   const SChart use = ReservationSweepChart(sweeps, true);
   EXPECT_EQ(use.strYTitle, "Utilisation U (%)");
   EXPECT_EQ(use.series[0].strName, "U, Parekh-Gallager");
-  EXPECT_EQ(use.series[0].x, (Values{1.0, 0.75, 0.5}));
-  EXPECT_EQ(use.series[0].y, (Values{37.5, 25, 0}));
+  EXPECT_EQ(use.series[0].x, (Values{1.0, 0.75}));
+  EXPECT_EQ(use.series[0].y, (Values{37.5, 25}));
   // Each IETF point is that equation's own row.
   for (size_t i = 0; i < rates.series[1].x.size(); ++i) {
     bool bFound = false;

@@ -83,8 +83,9 @@ void CBackupReservationWindow::OnGenerateFile() {
 }
 
 void RunBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                                const CNetworkParamsDlg& network, CPrompts* pPrompts) {
+                                const CNetworkParamsDlg& network, CPrompts* pPrompts, const SInputFile& input) {
   CBackupReservationWindow window(pParent, ep, strBaseName, network, pPrompts);
+  window.SetInput(input);
   window.exec();
 }
 

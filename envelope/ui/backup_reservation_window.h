@@ -19,6 +19,8 @@ class CBackupReservationWindow : public QDialog {
                            const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
   ~CBackupReservationWindow() override;
   const CBackupReservationDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
   void OnGenerateFile();
@@ -36,6 +38,7 @@ class CBackupReservationWindow : public QDialog {
 };
 
 void RunBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                                const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
+                                const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr,
+                                const SInputFile& input = {});
 
 }  // namespace tarve

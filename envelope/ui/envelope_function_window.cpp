@@ -70,8 +70,9 @@ void CEnvelopeFunctionWindow::OnGenerateFile() {
 }
 
 void RunEnvelopeFunctionWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                               CPrompts* pPrompts) {
+                               CPrompts* pPrompts, const SInputFile& input) {
   CEnvelopeFunctionWindow window(pParent, ep, strBaseName, pPrompts);
+  window.SetInput(input);
   window.exec();
 }
 

@@ -19,6 +19,8 @@ class CEnvelopeFunctionWindow : public QDialog {
                           CPrompts* pPrompts = nullptr);
   ~CEnvelopeFunctionWindow() override;
   const CEnvelopeFunctionDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
   void OnGenerateFile();
@@ -34,6 +36,6 @@ class CEnvelopeFunctionWindow : public QDialog {
 };
 
 void RunEnvelopeFunctionWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                               CPrompts* pPrompts = nullptr);
+                               CPrompts* pPrompts = nullptr, const SInputFile& input = {});
 
 }  // namespace tarve

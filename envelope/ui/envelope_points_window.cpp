@@ -117,8 +117,10 @@ void CEnvelopePointsWindow::OnDumpToFile() {
 
 void CEnvelopePointsWindow::OnPlot() { OpenChartWindow(this, EnvelopePointsChart(mDlg.mEnvelopePoints)); }
 
-QWidget* OpenEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName) {
+QWidget* OpenEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                                  const SInputFile& input) {
   auto* pWindow = new CEnvelopePointsWindow(pParent, ep, strBaseName);
+  pWindow->SetInput(input);
   pWindow->show();
   pWindow->Logic().OnInitDialog();  // once the rows are in the list
   return pWindow;

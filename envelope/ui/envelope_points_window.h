@@ -17,6 +17,8 @@ class CEnvelopePointsWindow : public QWidget {
   // The window keeps its own copy of the record and of the base name.
   CEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName);
   const CEnvelopePointsDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
   void OnTableGeneration();
@@ -30,6 +32,7 @@ class CEnvelopePointsWindow : public QWidget {
 
 // Opens a new "Envelope Points" window (it deletes itself when closed) and logs
 // "Envelope Points dialog".
-QWidget* OpenEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName);
+QWidget* OpenEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                                  const SInputFile& input = {});
 
 }  // namespace tarve

@@ -153,8 +153,9 @@ void CReduceSegmentsWindow::OnPlot() {
 }
 
 void RunReduceSegmentsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                             CPrompts* pPrompts) {
+                             CPrompts* pPrompts, const SInputFile& input) {
   CReduceSegmentsWindow window(pParent, ep, strBaseName, pPrompts);
+  window.SetInput(input);
   window.exec();
 }
 

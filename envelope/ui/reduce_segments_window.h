@@ -22,6 +22,8 @@ class CReduceSegmentsWindow : public QDialog {
                         CPrompts* pPrompts = nullptr);
   ~CReduceSegmentsWindow() override;
   const CReduceSegmentsDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
   void OnReduceSegments();
@@ -40,6 +42,6 @@ class CReduceSegmentsWindow : public QDialog {
 };
 
 void RunReduceSegmentsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                             CPrompts* pPrompts = nullptr);
+                             CPrompts* pPrompts = nullptr, const SInputFile& input = {});
 
 }  // namespace tarve

@@ -320,14 +320,16 @@ QWidget* OpenIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const C
 }
 
 void RunOptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                                 const CNetworkParamsDlg& network, CPrompts* pPrompts) {
+                                 const CNetworkParamsDlg& network, CPrompts* pPrompts, const SInputFile& input) {
   COptimalReservationWindow window(pParent, ep, strBaseName, network, pPrompts);
+  window.SetInput(input);
   window.exec();
 }
 
 void RunOptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                            const CNetworkParamsDlg& network, CPrompts* pPrompts) {
+                            const CNetworkParamsDlg& network, CPrompts* pPrompts, const SInputFile& input) {
   COptimalShaperWindow window(pParent, ep, strBaseName, network, pPrompts);
+  window.SetInput(input);
   window.exec();
 }
 

@@ -43,6 +43,8 @@ class COptimalReservationWindow : public QDialog {
                             const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
   ~COptimalReservationWindow() override;
   const COptimalReservationDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
   void ToWidgets();
@@ -67,6 +69,8 @@ class COptimalShaperWindow : public QDialog {
                        const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
   ~COptimalShaperWindow() override;
   const COptimalShaperDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
   void ToWidgets();
@@ -89,8 +93,10 @@ QWidget* OpenIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const C
                                       CPrompts* pPrompts = nullptr);
 // Show the modal windows on a copy of the points until their close box is used.
 void RunOptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                                 const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
+                                 const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr,
+                                 const SInputFile& input = {});
 void RunOptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                            const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
+                            const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr,
+                            const SInputFile& input = {});
 
 }  // namespace tarve

@@ -139,8 +139,9 @@ void CSigmaPrimeWindow::OnPlot() {
 }
 
 void RunSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                         CPrompts* pPrompts) {
+                         CPrompts* pPrompts, const SInputFile& input) {
   CSigmaPrimeWindow window(pParent, ep, strBaseName, pPrompts);
+  window.SetInput(input);
   window.exec();
 }
 

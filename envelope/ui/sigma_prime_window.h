@@ -21,6 +21,8 @@ class CSigmaPrimeWindow : public QDialog {
                     CPrompts* pPrompts = nullptr);
   ~CSigmaPrimeWindow() override;
   const CSigmaPrimeDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
   void ToWidgets();
@@ -43,6 +45,6 @@ class CSigmaPrimeWindow : public QDialog {
 
 // Shows the window modally on a copy of the points until its close box is used.
 void RunSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
-                         CPrompts* pPrompts = nullptr);
+                         CPrompts* pPrompts = nullptr, const SInputFile& input = {});
 
 }  // namespace tarve
