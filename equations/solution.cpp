@@ -36,14 +36,22 @@ CSolutionCheck& CSolutionCheck::AtLeastTokenRate(const char* pszSubject, double 
   return Require(pdR >= pdRho, Format("%s is below the token rate (%.0f b/s)", pszSubject, pdRho));
 }
 
-std::string CSolutionCheck::LogText() const { return "  NO SOLUTION: " + mstrReason; }
+namespace {
+std::string Qualified(const std::string& strFor) { return strFor.empty() ? strFor : " " + strFor; }
+}  // namespace
 
-std::string CSolutionCheck::MessageText() const { return "There is no solution\n" + mstrReason; }
+std::string CSolutionCheck::LogText(const std::string& strFor) const {
+  return "  NO SOLUTION" + Qualified(strFor) + ": " + mstrReason;
+}
 
-bool CSolutionCheck::Report(CPrompts& prompts) const {
+std::string CSolutionCheck::MessageText(const std::string& strFor) const {
+  return "There is no solution" + Qualified(strFor) + "\n" + mstrReason;
+}
+
+bool CSolutionCheck::Report(CPrompts& prompts, const std::string& strFor) const {
   if (IsSolution()) return true;
-  prompts.MessageBox(MessageText(), EIcon::Warning);
-  LogLine(LogText());
+  prompts.MessageBox(MessageText(strFor), EIcon::Warning);
+  LogLine(LogText(strFor));
   return false;
 }
 

@@ -35,12 +35,15 @@ class CSolutionCheck {
 
   bool IsSolution() const { return mstrReason.empty(); }
   const std::string& Reason() const { return mstrReason; }
-  std::string LogText() const;      // "  NO SOLUTION: " and the reason
-  std::string MessageText() const;  // "There is no solution\n" and the reason
+  // "  NO SOLUTION: " and the reason; with a qualifier ("for the initial delay"),
+  // "  NO SOLUTION for the initial delay: " and the reason.
+  std::string LogText(const std::string& strFor = {}) const;
+  // "There is no solution\n" and the reason, the qualifier after "solution".
+  std::string MessageText(const std::string& strFor = {}) const;
 
   // The warning box and the log line of a check that failed; nothing when it passed.
   // True when it passed.
-  bool Report(CPrompts& prompts) const;
+  bool Report(CPrompts& prompts, const std::string& strFor = {}) const;
 
  private:
   std::string mstrReason;

@@ -76,6 +76,17 @@ TEST(SolutionCheck, ReportWarnsAndLogsOneLine) {
   EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
 }
 
+TEST(SolutionCheck, AQualifierNamesWhatHasNoSolution) {
+  CSolutionCheck check;
+  check.Positive("The reservation", 0.0);
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  EXPECT_FALSE(check.Report(prompts, "for the initial delay"));
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"  NO SOLUTION for the initial delay: The reservation is not above 0"});
+  EXPECT_EQ(prompts.Messages(),
+            std::vector<std::string>{"There is no solution for the initial delay\nThe reservation is not above 0"});
+}
+
 TEST(SolutionCheck, ReportOfASolutionSaysNothing) {
   CSolutionCheck check;
   check.DelayAbove("The delay", 0.5, "Dtot", 0.0024).Positive("Rho", 1.0);
