@@ -77,7 +77,7 @@ TEST(ShaperOptimisationDlg, InfiniteDelayIsNoSolution) {
   CRecordingPrompts prompts;
   EXPECT_FALSE(dlg.OnFind(prompts));
   EXPECT_EQ(prompts.Messages(), Lines{"There is no solution\nThe delay is not a finite number"});
-  EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+  EXPECT_EQ(prompts.Records().at(0).eIcon, EIcon::Warning);
   EXPECT_EQ(log.Texts(), Lines{"  NO SOLUTION: The delay is not a finite number"});
   EXPECT_EQ(dlg.miNetR, 0);
 }
