@@ -148,7 +148,7 @@ void CIntServEqDlg::OnIetfRate(CPrompts& prompts) {
       check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
     }
     if (!check.IsSolution()) {
-      mstrIetfRate = FormatFinite("%10.6f", NO_NUMBER);
+      mstrIetfRate = FieldText(NO_NUMBER);  // "-", as the delay fields show no number
       ReportNoSolution(prompts, TITLE, check);
     } else {
       mstrIetfRate = FormatFinite("%10.6f", dR);
@@ -177,7 +177,7 @@ void CIntServEqDlg::OnPgRate(CPrompts& prompts) {
       check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
     }
     if (!check.IsSolution()) {
-      mstrPgRate = FormatFinite("%10.6f", NO_NUMBER);
+      mstrPgRate = FieldText(NO_NUMBER);  // "-", as the delay fields show no number
       ReportNoSolution(prompts, TITLE, check);
     } else {
       mstrPgRate = FormatFinite("%10.6f", dR);

@@ -142,7 +142,7 @@ TEST_F(IntServEqDlg, OutOfDomainIsNoSolution) {
   const char* const PG_RATE = "Parekh and Gallager Bandwidth reservation...";
   const char* const IETF_DELAY = "IETF Guaranteed Service Delay...";
   const char* const PG_DELAY = "P&G Guaranteed Service Delay...";
-  const char* const NONE = "         -";
+  const char* const NONE = "-";
   const SCase cases[] = {
       {"IETF delay at Dtot", &CIntServEqDlg::OnIetfRate, "10000", "1000", "0.5", "0", &F::strIetfRate, NONE,
        IETF_RATE, "The delay is not above Dtot (0.50000000 s)"},
@@ -196,7 +196,7 @@ TEST_F(IntServEqDlg, NoSolutionReplacesAnEarlierResult) {
   mDlg.mFields.strR = "100";
   mDlg.OnIetfRate(mPrompts);
   mDlg.OnPgDelay(mPrompts);
-  EXPECT_EQ(mDlg.mFields.strIetfRate, "         -");
+  EXPECT_EQ(mDlg.mFields.strIetfRate, "-");
   EXPECT_EQ(mDlg.mFields.strPgDelay, "-");
   EXPECT_EQ(mPrompts.Messages().size(), 2u);
 }
