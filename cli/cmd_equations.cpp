@@ -50,13 +50,21 @@ void RunIntServ(const SIntServOptions& options, SRun& run) {
   dlg.mFields.strR = FieldOf(options.rate.value_or(0.0));
   const bool bIetf = options.strEquation != "pg", bPg = options.strEquation != "ietf";
   CCliPrompts prompts;
+  // Both buttons ask for the same inputs: after "More data needed" the second one is not
+  // pressed, while a first equation without solution still lets the second one answer.
+  auto missingData = [&prompts] {
+    for (const std::string& strText : prompts.Messages())
+      if (strText == "More data needed") return true;
+    return false;
+  };
   if (options.delay) {
     if (bIetf) dlg.OnIetfRate(prompts);
-    if (bPg && !prompts.HadError()) dlg.OnPgRate(prompts);
+    if (bPg && !missingData()) dlg.OnPgRate(prompts);
   } else {
     if (bIetf) dlg.OnIetfDelay(prompts);
-    if (bPg && !prompts.HadError()) dlg.OnPgDelay(prompts);
+    if (bPg && !missingData()) dlg.OnPgDelay(prompts);
   }
+  // Any warning (missing data, no solution) means a result is missing.
   run.iStatus = prompts.HadError() ? 1 : 0;
 }
 

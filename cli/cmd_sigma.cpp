@@ -80,7 +80,7 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
       dlg.OnGetSigma();
     } else if (pCommand->count("--sigma")) {
       dlg.mdSigma = pSigma->dSigma;
-      dlg.OnGetRho();
+      run.iStatus = dlg.OnGetRho(prompts) ? 0 : 1;
     } else {
       dlg.mdRho0 = pSigma->dRho0;
       dlg.mdRho1 = pSigma->dRho1;
@@ -125,10 +125,10 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
     run.iStatus = 0;
     if (pTraceCommand->count("--rho")) {
       dlg.mdSigmaRho = pTrace->dRho;
-      dlg.OnGetSigma();
+      run.iStatus = dlg.OnGetSigma(prompts) ? 0 : 1;
     } else if (pTraceCommand->count("--sigma")) {
       dlg.mdRhoSigma = pTrace->dSigma;
-      dlg.OnGetRho(prompts);
+      run.iStatus = dlg.OnGetRho(prompts) ? 0 : 1;
     } else {
       dlg.mdFileRho = pTrace->dBufferRho;
       dlg.mbInALine = pTrace->bLine;

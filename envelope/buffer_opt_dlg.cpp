@@ -8,6 +8,7 @@
 #include "envelope/piecewise_dlg.h"
 #include "envelope/reservation.h"
 #include "equations/network_params.h"
+#include "equations/solution.h"
 
 namespace tarve {
 
@@ -122,6 +123,9 @@ bool CBufferOptDlg::ReserveTypes(CPrompts& prompts) {
       prompts.MessageBox(strText, EIcon::Error);
       return false;
     }
+    // A reservation of 0 b/s (a delay so long that the rate rounds away) serves no flow.
+    if (!CSolutionCheck().Positive(Format("The reservation of load %u", uLoad).c_str(), TruncU32(dResult)).Report(prompts))
+      return false;
     muR[j] = TruncU32(dResult);
     muSigma[j] = TruncU32(dSigma);
     // Ton divides by Peak - R: a reservation at the peak rate leaves no burst to share
@@ -148,6 +152,8 @@ bool CBufferOptDlg::CalculateReservations(CPrompts& prompts) {
     prompts.MessageBox("Please, introduce a delay", EIcon::Warning);
     return false;
   }
+  // An infinite delay asks every type for a reservation of 0.
+  if (!CSolutionCheck().Finite("The delay", mdD).Report(prompts)) return false;
   return ReserveTypes(prompts);
 }
 

@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "envelope/ef_reservation.h"
 #include "envelope/reservation_dlg.h"
+#include "equations/solution.h"
 #include "traffic/derived_files.h"
 #include "traffic/trace_files.h"
 
@@ -90,13 +91,19 @@ bool CDiffServEFDlg::OnFind(CPrompts& prompts) {
   const double dEtot = mNetwork.GetEtot();
   LogLine("Aggregate EF Diffserv reservation optimisation (ITERATIVE METHOD) ");
   LogMessage("  D = %10.4fs  Etot = %10.6f ...", mdD, dEtot);
-  double dB = 0.0, dR;
+  double dB = 0.0, dR = -1.0;
   uint32_t uIterations = 0;
-  {
+  // An infinite delay, or a path without hops, asks for a rate of 0: no solution, as a rate
+  // of 0 that the search would end with.
+  CSolutionCheck check;
+  check.Finite("The delay", mdD).Positive("The hop count", mNetwork.GetHops());
+  if (check.IsSolution()) {
     CWaitCursor wait(prompts);
     dR = OptimalEFReservationTrace(Samples(trace), trace.mdInterval, mdD, dB, trace.mdPeak, dEtot,
                                    mNetwork.GetHops(), uIterations);
+    if (dR != -1.0) check.Positive("The reservation", dR);
   }
+  if (!check.IsSolution()) return check.Report(prompts);
   if (dR == -1.0) {
     prompts.MessageBox(NO_SOLUTION_MESSAGE, EIcon::Error);
     LogLine(NO_SOLUTION_LOG);

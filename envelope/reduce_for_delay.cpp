@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "envelope/reservation.h"
 #include "equations/intserv.h"
+#include "equations/solution.h"
 #include "traffic/reduction.h"
 #include "traffic/trace_files.h"
 
@@ -85,19 +87,39 @@ bool CReduceForDelayDlg::OnReduce(CPrompts& prompts, const ReductionProgress& pr
   }
   const CTrace& trace = *mpTrace;
   const double dM = mNetwork.GetM(), dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
+  constexpr double NO_NUMBER = std::numeric_limits<double>::quiet_NaN();
+  // Without a result the fields show no number rather than a reduction of 0.
+  auto noResult = [this] {
+    mdReduction = NO_NUMBER;
+    mdObtainedDelay = NO_NUMBER;
+    muIterations = 0;
+  };
   LogMessage("Reduce traffic for delay");
   LogMessage("  Optimal bandwidth reservation for initial delay %10.8fs...", mdD0);
   double dB0 = 0.0;
   uint32_t uInitialIterations = 0;
+  if (!CSolutionCheck().Finite("The delay", mdD0).Report(prompts, "for the initial delay")) {
+    noResult();
+    return false;
+  }
   mdR0 = OptimalReservationTrace(trace.mpdSamples, trace.mdInterval, mdD0, dB0, trace.mdPeak, dM, dCtot, dDtot,
                                  uInitialIterations, mbPg);
   if (mdR0 == -1.0) {
     // Clipping cannot be measured against a reservation that does not exist.
-    mdReduction = 0.0;
-    mdObtainedDelay = 0.0;
-    muIterations = 0;
+    noResult();
     LogLine(INITIAL_DELAY_NO_SOLUTION_LOG);
     prompts.MessageBox(INITIAL_DELAY_NO_SOLUTION, EIcon::Error);
+    return false;
+  }
+  // The IETF search ends at 0 for a long initial delay: no rate to serve the trace at.
+  if (!CSolutionCheck().Positive("The reservation", mdR0).Report(prompts, "for the initial delay")) {
+    noResult();
+    return false;
+  }
+  // No clipping brings the delay down to Dtot: every clipped copy would have no reservation,
+  // which the search takes as a delay met.
+  if (!CSolutionCheck().DelayAbove("The required delay", mdD1, "Dtot", dDtot).Report(prompts)) {
+    noResult();
     return false;
   }
   LogMessage("  Reduce for delay %10.8f...", mdD1);
@@ -113,6 +135,13 @@ bool CReduceForDelayDlg::OnReduce(CPrompts& prompts, const ReductionProgress& pr
                                    muIterations, mbPg, watch);
   mdReduction = dX * 100.0;
   if (bStopped) return false;
+  // An obtained delay of 0 is that of a clipped copy without reservation for D1.
+  if (!CSolutionCheck()
+           .Require(mdObtainedDelay > 0.0, "The reservation for the required delay is greater than the peak of the clipped traffic")
+           .Report(prompts)) {
+    noResult();
+    return false;
+  }
   LogMessage("  Reduction = %6.4f%% Obtained delay = %10.8f Optimal bandwidth = %10.0fbps Iteration = %u", mdReduction,
              mdObtainedDelay, mdR0, muIterations);
   return true;

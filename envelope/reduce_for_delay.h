@@ -57,7 +57,9 @@ class CReduceForDelayDlg {
   double mdObtainedDelay = 0.0;  // "Obtained delay :"
 
   // "Reduce". False when refused, when the initial delay has no solution, or when progress
-  // ended the search early (the fields then show the last pass).
+  // ended the search early (the fields then show the last pass). A required delay not above
+  // Dtot, and a reduction whose last clipped copy has no reservation for it, are no solution
+  // too: the "Reduction % :" and "Obtained delay :" fields then hold no number.
   bool OnReduce(CPrompts& prompts, const ReductionProgress& progress = {});
 
   const CTrace& Trace() const { return *mpTrace; }

@@ -10,6 +10,7 @@
 #include "envelope/reservation.h"
 #include "envelope/shaper.h"
 #include "envelope/table_sweep.h"
+#include "equations/solution.h"
 
 namespace tarve {
 
@@ -117,6 +118,14 @@ void ReportNoSolution(CPrompts& prompts) {
   LogLine(NO_SOLUTION_LOG);
 }
 
+// A search answers for a finite delay only (an infinite one asks for a reservation of 0),
+// and a reservation of 0 or one that is not a finite number is none.
+CSolutionCheck DelayCheck(double dD) {
+  CSolutionCheck check;
+  check.Finite("The delay", dD);
+  return check;
+}
+
 }  // namespace
 
 bool TableDelays(CPrompts& prompts, double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays) {
@@ -144,12 +153,20 @@ bool CIntServOptimalDlg::OnFind(CPrompts& prompts) {
                                         std::min<size_t>(trace.muNumFrames, trace.mpdSamples.size()));
   double dSigma = 0.0;
   uint32_t uIterations = 0;
-  double dR;
-  {
+  double dR = -1.0;
+  CSolutionCheck check = DelayCheck(mdD);
+  if (check.IsSolution()) {
     CWaitCursor wait(prompts);
     dR = OptimalReservationTrace(samples, trace.mdInterval, mdD, dSigma, trace.mdPeak,
                                  static_cast<double>(mNetwork.GetM()), mNetwork.GetCtot(), mNetwork.GetDtot(),
                                  uIterations, mbPg);
+    if (dR != -1.0) check.Positive("The reservation", dR);
+  }
+  if (!check.IsSolution()) {
+    mdR = -1.0;
+    mdSigma = 0.0;
+    muIterations = 0;
+    return check.Report(prompts);
   }
   if (dR == -1.0) {
     // The fields show -1 rather than the results of an earlier delay.
@@ -190,12 +207,23 @@ bool COptimalReservationDlg::Search(CPrompts& prompts, bool bEP) {
   double dSigma = 0.0, dR = 0.0;
   uint32_t uIterations = 0;
   const double dM = static_cast<double>(mNetwork.GetM());
-  const double dResult =
-      bEP ? OptimalReservationEP(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(), dM, dSigma, dR,
-                                 uIterations, mbPg)
-          : OptimalReservationInterpolation(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(), dM, dSigma,
-                                            dR, uIterations, mbPg);
-  const double dRounded = std::ceil(dResult);
+  CSolutionCheck check = DelayCheck(mdD);
+  double dRounded = -1.0;
+  if (check.IsSolution()) {
+    const double dResult =
+        bEP ? OptimalReservationEP(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(), dM, dSigma, dR,
+                                   uIterations, mbPg)
+            : OptimalReservationInterpolation(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(), dM,
+                                              dSigma, dR, uIterations, mbPg);
+    dRounded = std::ceil(dResult);
+    if (dRounded != -1.0) check.Positive("The reservation", dRounded);
+  }
+  if (!check.IsSolution()) {
+    mdR = -1.0;
+    mdSigma = 0.0;
+    muIterations = 0;
+    return check.Report(prompts);
+  }
   if (dRounded == -1.0) {
     mdR = -1.0;
     mdSigma = 0.0;
@@ -252,10 +280,20 @@ bool COptimalShaperDlg::OnOptimalShaper(CPrompts& prompts) {
   LogParameters(mdD, mNetwork);
   double dSigmaS = 0.0, dR = 0.0;
   uint32_t uIterations = 0;
-  const double dResult = OptimalShaperEP(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(),
-                                         static_cast<double>(mNetwork.GetM()), dSigmaS, dR, uIterations);
-  const double dRounded = std::ceil(dResult);
+  CSolutionCheck check = DelayCheck(mdD);
+  double dRounded = -1.0;
+  if (check.IsSolution()) {
+    dRounded = std::ceil(OptimalShaperEP(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(),
+                                         static_cast<double>(mNetwork.GetM()), dSigmaS, dR, uIterations));
+    if (dRounded != -1.0) check.Positive("The reservation", dRounded);
+  }
   mdNetworkSigma = 0.0;
+  if (!check.IsSolution()) {
+    mdShaperRho = mdNetworkRho = -1.0;
+    mdShaperSigma = 0.0;
+    muIterations = 0;
+    return check.Report(prompts);
+  }
   if (dRounded == -1.0) {
     mdShaperRho = mdNetworkRho = -1.0;
     mdShaperSigma = 0.0;

@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "envelope/reservation.h"
 #include "envelope/reservation_dlg.h"
+#include "equations/solution.h"
 #include "traffic/leaky_bucket.h"
 #include "traffic/trace_files.h"
 
@@ -32,6 +33,8 @@ bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
     prompts.MessageBox(SHAPER_OPT_MISSING, EIcon::Information);
     return false;
   }
+  // An infinite delay would leave the network an infinite share, and a reservation of 0.
+  if (!CSolutionCheck().Finite("The delay", mdD).Report(prompts)) return false;
   const CTrace& trace = *mpTrace;
   const double dInterval = trace.mdInterval;
   if (LeakyBucketCap(muSRho, dInterval) == 0) {
@@ -95,6 +98,7 @@ bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
     LogLine(NO_SOLUTION_LOG);
     return false;
   }
+  if (!CSolutionCheck().Positive("The reservation", dNetR).Report(prompts)) return false;
   miNetR = TruncU32(dNetR);
   muNetB = TruncU32(dNetSigma);
   LogMessage("  R = %10u b = %10u  Iterations = %u ", static_cast<uint32_t>(miNetR), muNetB, uNetIterations);

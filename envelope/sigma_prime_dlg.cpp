@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "envelope/sigma_rho.h"
 #include "envelope/table_sweep.h"
+#include "equations/solution.h"
 
 namespace tarve {
 
@@ -26,13 +27,24 @@ void CSigmaPrimeDlg::OnGetSigma() {
   mdLastSigma = mdSigma;
 }
 
-void CSigmaPrimeDlg::OnGetRho() {
-  mdRho = RhoFromEnvelopePoints(mEnvelopePoints, mdSigma);
+bool CSigmaPrimeDlg::OnGetRho(CPrompts& prompts) {
+  CSolutionCheck check;
+  check.NotNegative("The bucket", mdSigma);
+  mdRho = check.IsSolution() ? RhoFromEnvelopePoints(mEnvelopePoints, mdSigma) : -1.0;
+  // Rate 0 already needs no more than this bucket: no rate is the answer.
+  if (check.IsSolution() && mdRho == -1.0)
+    check.Require(false, Format("The bucket is above the one needed at rate 0 (%.0f bits)",
+                                SigmaFromEnvelopePoints(mEnvelopePoints, 0.0)));
+  if (!check.IsSolution()) {
+    mbHaveLast = false;
+    return check.Report(prompts);
+  }
   LogLine("  Function rho(sigma) " + FormatFinite("%10.0f", mdRho) + " = rho(" + FormatFinite("%10.0f", mdSigma) +
           ")");
-  mbHaveLast = mdRho >= 0.0;
+  mbHaveLast = true;
   mdLastRho = mdRho;
   mdLastSigma = mdSigma;
+  return true;
 }
 
 bool CSigmaPrimeDlg::LastComputation(double& pdRho, double& pdSigma) const {

@@ -30,8 +30,10 @@ class CSigmaPrimeDlg {
 
   // "Get sigma -->": mdSigma = sigma'(mdRho) rounded up. A negative rate is set to 0 first.
   void OnGetSigma();
-  // "<- Get Rho": mdRho = rho(mdSigma), -1 when the bucket exceeds the one needed at rate 0.
-  void OnGetRho();
+  // "<- Get Rho": mdRho = rho(mdSigma). A bucket above the one needed at rate 0, or a
+  // negative one, has no rate: mdRho = -1, and the "  NO SOLUTION: " line and a warning say
+  // why. False then.
+  bool OnGetRho(CPrompts& prompts);
   // "Generate...": the table of sigma'(rho) for rho = Rho0, Rho0 + Inc Rho, ... while rho <= Rho1
   // to base name + "bfr". True when written.
   bool OnGenerate(CPrompts& prompts) const;

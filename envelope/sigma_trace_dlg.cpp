@@ -1,5 +1,6 @@
 #include "envelope/sigma_trace_dlg.h"
 
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "envelope/sigma_rho.h"
+#include "equations/solution.h"
 #include "traffic/derived_files.h"
 #include "traffic/trace_files.h"
 
@@ -24,20 +26,36 @@ std::span<const double> Samples(const CTrace& trace) {
 
 CSigmaRhoDlg::CSigmaRhoDlg(TracePtr pTrace) : mpTrace(std::move(pTrace)) {}
 
-void CSigmaRhoDlg::OnGetSigma() {
+bool CSigmaRhoDlg::OnGetSigma(CPrompts& prompts) {
+  // A queue is drained at a rate of 0 or more; a negative one fills it beyond the traffic.
+  if (!CSolutionCheck().NotNegative("The rate", mdSigmaRho).Report(prompts)) {
+    mdSigma = std::numeric_limits<double>::quiet_NaN();
+    return false;
+  }
   mdSigma = MaxBacklog(Samples(*mpTrace), mpTrace->mdInterval, mdSigmaRho);
   LogLine("Function sigma(rho) (ITERATIVE) " + FormatFinite("%10.0f", mdSigma) + " = sigma(" +
           FormatFinite("%10.0f", mdSigmaRho) + ")");
+  return true;
 }
 
-void CSigmaRhoDlg::OnGetRho(CPrompts& prompts) {
-  {
+bool CSigmaRhoDlg::OnGetRho(CPrompts& prompts) {
+  CSolutionCheck check;
+  check.NotNegative("The bucket", mdRhoSigma);
+  mdRho = -1.0;
+  if (check.IsSolution()) {
     // Up to 1001 passes over the trace.
     CWaitCursor wait(prompts);
     mdRho = RhoFromBacklog(Samples(*mpTrace), mpTrace->mdInterval, mpTrace->mdPeak, mdRhoSigma);
   }
+  // Rate 0 already needs no more than this bucket (every bit of the trace): no rate is the
+  // answer.
+  if (check.IsSolution() && mdRho == -1.0)
+    check.Require(false, Format("The bucket is above the one needed at rate 0 (%.0f bits)",
+                                MaxBacklog(Samples(*mpTrace), mpTrace->mdInterval, 0.0)));
+  if (!check.Report(prompts)) return false;
   LogLine("Function rho(sigma) (ITERATIVE) " + FormatFinite("%10.0f", mdRho) + " = rho(" +
           FormatFinite("%10.0f", mdRhoSigma) + ")");
+  return true;
 }
 
 std::string CSigmaRhoDlg::BufferPath() const {

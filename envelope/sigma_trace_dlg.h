@@ -23,10 +23,13 @@ class CSigmaRhoDlg {
   double mdFileRho = 0.0;    // "Rho (b/s):" of "Generate"
   bool mbInALine = false;    // "In a line"
 
-  // "Get sigma -->": mdSigma = MaxBacklog at mdSigmaRho (not rounded).
-  void OnGetSigma();
-  // "Get Rho -->": mdRho = RhoFromBacklog for mdRhoSigma.
-  void OnGetRho(CPrompts& prompts);
+  // "Get sigma -->": mdSigma = MaxBacklog at mdSigmaRho (not rounded). A negative rate is no
+  // solution (mdSigma then holds no number); false then.
+  bool OnGetSigma(CPrompts& prompts);
+  // "Get Rho -->": mdRho = RhoFromBacklog for mdRhoSigma. A bucket above the one needed at
+  // rate 0, or a negative one, has no rate: mdRho = -1, and the "  NO SOLUTION: " line and a
+  // warning say why. False then.
+  bool OnGetRho(CPrompts& prompts);
   // "Generate": the backlog series at mdFileRho to BufferPath(). True when written.
   bool OnGenerate(CPrompts& prompts) const;
 

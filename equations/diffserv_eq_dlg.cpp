@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "equations/diffserv.h"
+#include "equations/solution.h"
 
 namespace tarve {
 namespace {
@@ -81,11 +82,19 @@ void CDiffServEqDlg::OnRecalculate(CPrompts& prompts) {
     prompts.MessageBox("Please, at least one parameter must be 0", EIcon::None);
   } else if (bB && bD) {
     LogLine("DiffServ EF Service Bandwidth reservation...");
-    std::optional<uint32_t> r = IntegerPart(EfRate(mdD, muB, mParams.GetEtot(), mParams.GetHops()));
-    muR = r.value_or(0);
-    LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
-    LogLine(Format("  Delay= %8.6fs  B = %u --> R= ", mdD, muB) + U32Text(r) + "b/s");
-    LogLine("");
+    // Only a delay above Etot over at least one hop asks for a rate; the field left at 0 stays
+    // 0 when there is none.
+    CSolutionCheck check;
+    check.DelayAbove("The delay", mdD, "Etot", mParams.GetEtot()).Positive("The hop count", mParams.GetHops());
+    if (!check.Report(prompts)) {
+      LogLine("");
+    } else {
+      std::optional<uint32_t> r = IntegerPart(EfRate(mdD, muB, mParams.GetEtot(), mParams.GetHops()));
+      muR = r.value_or(0);
+      LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+      LogLine(Format("  Delay= %8.6fs  B = %u --> R= ", mdD, muB) + U32Text(r) + "b/s");
+      LogLine("");
+    }
   } else if (bB && bR) {
     LogLine("DiffServ EF Service Delay...");
     mdD = EfDelay(muR, muB, mParams.GetEtot(), mParams.GetHops());
@@ -94,11 +103,18 @@ void CDiffServEqDlg::OnRecalculate(CPrompts& prompts) {
     LogLine("");
   } else if (bD && bR) {
     LogLine("DiffServ EF Service Buffer...");
-    std::optional<uint32_t> b = IntegerPart(EfBuffer(mdD, muR, mParams.GetEtot(), mParams.GetHops()));
-    muB = b.value_or(0);
-    LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
-    LogLine(Format("  R= %ub/s  Delay= %8.6fs  --> B = ", muR, mdD) + U32Text(b) + " ");
-    LogLine("");
+    // A delay not above Etot leaves no time for a burst, and no hop gives no bound on it.
+    CSolutionCheck check;
+    check.DelayAbove("The delay", mdD, "Etot", mParams.GetEtot()).Positive("The hop count", mParams.GetHops());
+    if (!check.Report(prompts)) {
+      LogLine("");
+    } else {
+      std::optional<uint32_t> b = IntegerPart(EfBuffer(mdD, muR, mParams.GetEtot(), mParams.GetHops()));
+      muB = b.value_or(0);
+      LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+      LogLine(Format("  R= %ub/s  Delay= %8.6fs  --> B = ", muR, mdD) + U32Text(b) + " ");
+      LogLine("");
+    }
   } else {
     prompts.MessageBox("More data needed", EIcon::Warning);
   }

@@ -35,7 +35,9 @@ class CDiffServEqDlg {
   void OnCloseBox(CSettings& settings);          // the fields into the members, then saved
 
   // "Recalculate". A computed R or B that does not fit an unsigned 32-bit integer is logged
-  // as "-" and its field stays 0.
+  // as "-" and its field stays 0. R and B need a delay above Etot and at least one hop;
+  // otherwise the block logs its title and the "  NO SOLUTION: " line, a warning tells why
+  // and the field asked for stays 0.
   void OnRecalculate(CPrompts& prompts);
 
  private:

@@ -1,11 +1,13 @@
 #include "equations/intserv_eq_dlg.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "equations/intserv.h"
+#include "equations/solution.h"
 
 namespace tarve {
 namespace {
@@ -42,6 +44,38 @@ void LogRateForDelay(double dD, double dR) {
 
 void LogDelayForRate(double dR, double dD) {
   LogLine("  R=" + FormatFinite("%10.0f", dR) + "b/s --> Delay= " + FormatFinite("%8.6f", dD) + "s  ");
+}
+
+constexpr double NO_NUMBER = std::numeric_limits<double>::quiet_NaN();
+
+// The flow spec every button hands its equation: sigma may be 0, rho and the peak not.
+CSolutionCheck& CheckFlowSpec(CSolutionCheck& check, double dSigma, double dRho, double dPeak) {
+  return check.NotNegative("Sigma", dSigma).Positive("Rho", dRho).Positive("The peak rate", dPeak);
+}
+
+// A delay of the first group: only a delay above Dtot leaves time for the burst.
+CSolutionCheck RateInputs(double dSigma, double dRho, double dPeak, double dD, double dDtot) {
+  CSolutionCheck check;
+  CheckFlowSpec(check, dSigma, dRho, dPeak).DelayAbove("The delay", dD, "Dtot", dDtot);
+  return check;
+}
+
+// A reservation of the second group: below the token rate the backlog grows without bound,
+// and the delay formulas do not hold.
+CSolutionCheck DelayInputs(double dSigma, double dRho, double dPeak, double dR) {
+  CSolutionCheck check;
+  CheckFlowSpec(check, dSigma, dRho, dPeak)
+      .Positive("The reservation", dR)
+      .AtLeastTokenRate("The reservation", dR, dRho);
+  return check;
+}
+
+// The block of a button whose inputs or result are no solution: its title, the reason and
+// the blank line that ends every block of the window.
+void ReportNoSolution(CPrompts& prompts, const char* pszTitle, const CSolutionCheck& check) {
+  LogLine(pszTitle);
+  check.Report(prompts);
+  LogLine("");
 }
 
 }  // namespace
@@ -104,13 +138,25 @@ void CIntServEqDlg::OnIetfRate(CPrompts& prompts) {
   if (mdRho == 0.0 || mdPeak == 0.0 || mdD == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
-    double dR = IetfRate(mdD, mdSigma, mdPeak, mdRho, mParams.GetCtot(), mParams.GetDtot(),
-                         static_cast<double>(mParams.GetM()));
-    mstrIetfRate = FormatFinite("%10.6f", dR);
-    LogLine("IETF Guaranteed Service Bandwidth reservation...");
-    LogRateForDelay(mdD, dR);
-    LogTokenBucket(mdSigma, mdRho, mdPeak);
-    LogPath();
+    constexpr const char* TITLE = "IETF Guaranteed Service Bandwidth reservation...";
+    CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mParams.GetDtot());
+    double dR = NO_NUMBER;
+    if (check.IsSolution()) {
+      dR = IetfRate(mdD, mdSigma, mdPeak, mdRho, mParams.GetCtot(), mParams.GetDtot(),
+                    static_cast<double>(mParams.GetM()));
+      // The equation answers 0 when the reservation it finds is below the token rate.
+      check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
+    }
+    if (!check.IsSolution()) {
+      mstrIetfRate = FieldText(NO_NUMBER);  // "-", as the delay fields show no number
+      ReportNoSolution(prompts, TITLE, check);
+    } else {
+      mstrIetfRate = FormatFinite("%10.6f", dR);
+      LogLine(TITLE);
+      LogRateForDelay(mdD, dR);
+      LogTokenBucket(mdSigma, mdRho, mdPeak);
+      LogPath();
+    }
   }
   MembersToFields();
 }
@@ -121,12 +167,25 @@ void CIntServEqDlg::OnPgRate(CPrompts& prompts) {
   if (mdRho == 0.0 || mdPeak == 0.0 || mdD == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
-    double dR = PgRate(mdD, mdSigma, mParams.GetCtot(), mParams.GetDtot());
-    mstrPgRate = FormatFinite("%10.6f", dR);
-    LogLine("Parekh and Gallager Bandwidth reservation...");
-    LogRateForDelay(mdD, dR);
-    LogLine(Format("  Leaky bucket [Sigma= %10.0fbits, Rho = %10.0fb/s] ", mdSigma, mdRho));
-    LogPath();
+    constexpr const char* TITLE = "Parekh and Gallager Bandwidth reservation...";
+    CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mParams.GetDtot());
+    double dR = NO_NUMBER;
+    if (check.IsSolution()) {
+      dR = PgRate(mdD, mdSigma, mParams.GetCtot(), mParams.GetDtot());
+      // The bound holds only for a reservation at or above the token rate; with sigma 0 the
+      // equation answers 0.
+      check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
+    }
+    if (!check.IsSolution()) {
+      mstrPgRate = FieldText(NO_NUMBER);  // "-", as the delay fields show no number
+      ReportNoSolution(prompts, TITLE, check);
+    } else {
+      mstrPgRate = FormatFinite("%10.6f", dR);
+      LogLine(TITLE);
+      LogRateForDelay(mdD, dR);
+      LogLine(Format("  Leaky bucket [Sigma= %10.0fbits, Rho = %10.0fb/s] ", mdSigma, mdRho));
+      LogPath();
+    }
   }
   MembersToFields();
 }
@@ -136,12 +195,24 @@ void CIntServEqDlg::OnIetfDelay(CPrompts& prompts) {
   if (mdRho == 0.0 || mdPeak == 0.0 || mdR == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
-    mdIetfDelay = IetfDelay(mdR, mdSigma, mdPeak, mdRho, mParams.GetCtot(), mParams.GetDtot(),
-                            static_cast<double>(mParams.GetM()));
-    LogLine("IETF Guaranteed Service Delay...");
-    LogDelayForRate(mdR, mdIetfDelay);
-    LogTokenBucket(mdSigma, mdRho, mdPeak);
-    LogPath();
+    constexpr const char* TITLE = "IETF Guaranteed Service Delay...";
+    CSolutionCheck check = DelayInputs(mdSigma, mdRho, mdPeak, mdR);
+    double dD = NO_NUMBER;
+    if (check.IsSolution()) {
+      dD = IetfDelay(mdR, mdSigma, mdPeak, mdRho, mParams.GetCtot(), mParams.GetDtot(),
+                     static_cast<double>(mParams.GetM()));
+      check.NotNegative("The delay", dD);
+    }
+    if (!check.IsSolution()) {
+      mdIetfDelay = NO_NUMBER;
+      ReportNoSolution(prompts, TITLE, check);
+    } else {
+      mdIetfDelay = dD;
+      LogLine(TITLE);
+      LogDelayForRate(mdR, mdIetfDelay);
+      LogTokenBucket(mdSigma, mdRho, mdPeak);
+      LogPath();
+    }
   }
   MembersToFields();
 }
@@ -151,12 +222,23 @@ void CIntServEqDlg::OnPgDelay(CPrompts& prompts) {
   if (mdRho == 0.0 || mdPeak == 0.0 || mdR == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
-    mdPgDelay = PgDelay(mdR, mdSigma, mParams.GetCtot(), mParams.GetDtot(), static_cast<double>(mParams.GetM()),
-                        mdPeak);
-    LogLine("P&G Guaranteed Service Delay...");
-    LogDelayForRate(mdR, mdPgDelay);
-    LogLine(Format("  Leaky bucket [Sigma = %10.0fbits, Rho = %10.0fb/s, p= %10.0fb/s] ", mdSigma, mdRho, mdPeak));
-    LogPath();
+    constexpr const char* TITLE = "P&G Guaranteed Service Delay...";
+    CSolutionCheck check = DelayInputs(mdSigma, mdRho, mdPeak, mdR);
+    double dD = NO_NUMBER;
+    if (check.IsSolution()) {
+      dD = PgDelay(mdR, mdSigma, mParams.GetCtot(), mParams.GetDtot(), static_cast<double>(mParams.GetM()), mdPeak);
+      check.NotNegative("The delay", dD);
+    }
+    if (!check.IsSolution()) {
+      mdPgDelay = NO_NUMBER;
+      ReportNoSolution(prompts, TITLE, check);
+    } else {
+      mdPgDelay = dD;
+      LogLine(TITLE);
+      LogDelayForRate(mdR, mdPgDelay);
+      LogLine(Format("  Leaky bucket [Sigma = %10.0fbits, Rho = %10.0fb/s, p= %10.0fb/s] ", mdSigma, mdRho, mdPeak));
+      LogPath();
+    }
   }
   MembersToFields();
 }

@@ -44,6 +44,11 @@ class CIntServEqDlg {
   // nothing and needs no call.)
   void OnCloseBox(CSettings& settings);
 
+  // Inputs out of an equation's domain (a delay not above Dtot, a reservation below the token
+  // rate, a negative sigma) and results that are none (a reservation of 0, a negative delay)
+  // are no solution: the result field shows "-", the block logs its title and the
+  // "  NO SOLUTION: " line, and a warning tells why.
+
   // "Get reservation for a given delay"
   void OnIetfRate(CPrompts& prompts);  // "IETF Guaranteed Service -->"
   void OnPgRate(CPrompts& prompts);    // "Parekh/Gallaguer  Equation -->"

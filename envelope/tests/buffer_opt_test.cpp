@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <vector>
 
@@ -292,6 +294,23 @@ TEST_F(BufferOptDlgTest, NoOptimalReservationStopsEverything) {
   dlg.muC1 = 2;
   EXPECT_FALSE(dlg.OnGenerateFile(prompts));
   EXPECT_EQ(ReadBytes(dlg.FilePath()), "");
+}
+
+// An infinite delay asks every type for 0 b/s, and so does a delay so long that the rate
+// truncates to 0: no reservation to share capacity from.
+TEST_F(BufferOptDlgTest, InfiniteDelayOrZeroReservationIsNoSolution) {
+  dlg.ReadAllTypes(prompts);
+  for (const auto& [dD, pszReason] : {std::pair<double, const char*>{HUGE_VAL, "The delay is not a finite number"},
+                                      {1e12, "The reservation of load 1 is not above 0"}}) {
+    prompts.Clear();
+    log.Clear();
+    dlg.mdD = dD;
+    EXPECT_FALSE(dlg.OnCalculate(prompts));
+    EXPECT_EQ(prompts.Messages(), Lines{std::string("There is no solution\n") + pszReason});
+    EXPECT_EQ(prompts.Records().at(0).eIcon, EIcon::Warning);
+    EXPECT_EQ(log.Texts(), (Lines{"Calculate b,r,Ton values...", std::string("  NO SOLUTION: ") + pszReason}));
+    EXPECT_FALSE(dlg.OnOptimise(prompts));  // nothing to optimise from
+  }
 }
 
 TEST_F(BufferOptDlgTest, SimulationOfTheMultiplexedTraces) {

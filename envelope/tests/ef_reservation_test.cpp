@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,42 @@ TEST(DiffServEFDlg, SequenceHasMorePiecesThanSegmentsWhenTheyDoNotDivideN) {
                                   "  The filename is: " + strPath}));
     EXPECT_EQ(prompts.Messages(), Lines{"The filename is: " + strPath});
     EXPECT_EQ(prompts.WaitDepth(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tarve
+
+namespace tarve {
+namespace {
+
+// A delay that is not a finite number, or a path without hops, makes the EF rate 0 for every
+// burst: the search would end at a reservation of 0.
+TEST(DiffServEFDlg, FindWithInfiniteDelayOrNoHopsIsNoSolution) {
+  struct SCase {
+    double dD;
+    uint32_t uHops;
+    const char* pszReason;
+  };
+  const SCase cases[] = {
+      {HUGE_VAL, 1, "The delay is not a finite number"},
+      {3.0, 0, "The hop count is not above 0"},
+  };
+  for (const SCase& c : cases) {
+    const CNetworkParamsDlg network = Network(0.0, c.uHops);
+    CDiffServEFDlg dlg(Trace("news.wrt", THREE, 10.0, 20.0 / 3.0), network);
+    dlg.muR = 7, dlg.muB = 8;
+    dlg.mdD = c.dD;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    EXPECT_FALSE(dlg.OnFind(prompts));
+    ASSERT_EQ(log.Texts().size(), 3u);
+    EXPECT_EQ(log.Texts()[2], std::string("  NO SOLUTION: ") + c.pszReason);
+    EXPECT_EQ(prompts.Messages(), Lines{std::string("There is no solution\n") + c.pszReason});
+    EXPECT_EQ(prompts.Records().at(0).eIcon, EIcon::Warning);
+    // As for a search beyond the peak rate, the fields keep their values.
+    EXPECT_EQ(dlg.muR, 7u);
+    EXPECT_EQ(dlg.muB, 8u);
   }
 }
 

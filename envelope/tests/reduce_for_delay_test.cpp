@@ -185,8 +185,53 @@ TEST(ReduceForDelayDlg, InitialDelayWithoutSolutionIsReported) {
             Lines{"There is no solution for the initial delay\nThe reservation is greater than the peak rate"});
   EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Error);
   EXPECT_EQ(dlg.mdR0, -1.0);
-  EXPECT_EQ(dlg.mdReduction, 0.0);
+  EXPECT_TRUE(std::isnan(dlg.mdReduction));
+  EXPECT_TRUE(std::isnan(dlg.mdObtainedDelay));
   EXPECT_EQ(dlg.muIterations, 0u);
+}
+
+// Targets no clipping can meet are no solution, not a reduction of 0 % with a delay of 0.
+TEST(ReduceForDelayDlg, UnreachableRequiredDelayIsNoSolution) {
+  const CNetworkParamsDlg network = Network(500.0, 0.01, 100.0);
+  const char* const TITLE = "Reduce traffic for delay";
+  const char* const INITIAL = "  Optimal bandwidth reservation for initial delay 0.50000000s...";
+  struct SCase {
+    double dD0, dD1;
+    Lines log;
+    const char* pszMessage;
+  };
+  const SCase cases[] = {
+      {0.5, 0.005, {TITLE, INITIAL, "  NO SOLUTION: The required delay is not above Dtot (0.01000000 s)"},
+       "There is no solution\nThe required delay is not above Dtot (0.01000000 s)"},
+      {0.5, 0.01, {TITLE, INITIAL, "  NO SOLUTION: The required delay is not above Dtot (0.01000000 s)"},
+       "There is no solution\nThe required delay is not above Dtot (0.01000000 s)"},
+      // 500 / (0.012 - 0.01) = 250000 b/s is above the peak of every clipped copy.
+      {0.5,
+       0.012,
+       {TITLE, INITIAL, "  Reduce for delay 0.01200000...",
+        "  NO SOLUTION: The reservation for the required delay is greater than the peak of the clipped traffic"},
+       "There is no solution\nThe reservation for the required delay is greater than the peak of the clipped traffic"},
+      {HUGE_VAL,
+       0.3,
+       {TITLE, "  Optimal bandwidth reservation for initial delay        infs...",
+        "  NO SOLUTION for the initial delay: The delay is not a finite number"},
+       "There is no solution for the initial delay\nThe delay is not a finite number"},
+  };
+  for (const SCase& c : cases) {
+    CReduceForDelayDlg dlg(MakeTrace(Bursty()), network);
+    dlg.mdD0 = c.dD0;
+    dlg.mdD1 = c.dD1;
+    dlg.mbPg = true;
+    CLogCapture log;
+    CRecordingPrompts prompts;
+    EXPECT_FALSE(dlg.OnReduce(prompts)) << c.dD1;
+    EXPECT_EQ(log.Texts(), c.log) << c.dD1;
+    EXPECT_EQ(prompts.Messages(), Lines{c.pszMessage}) << c.dD1;
+    EXPECT_EQ(prompts.Records().at(0).eIcon, EIcon::Warning) << c.dD1;
+    EXPECT_TRUE(std::isnan(dlg.mdReduction)) << c.dD1;
+    EXPECT_TRUE(std::isnan(dlg.mdObtainedDelay)) << c.dD1;
+    EXPECT_EQ(dlg.muIterations, 0u) << c.dD1;
+  }
 }
 
 TEST(ReduceForDelayDlg, ReduceLogsItsBlockAndShowsTheReductionsCount) {

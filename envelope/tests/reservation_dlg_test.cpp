@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "base/log.h"
@@ -275,6 +276,66 @@ TEST(IntServOptimalDlg, FindRunsTheIterativeMethodOnTheTrace) {
                                 "  NO SOLUTION: The reservation is greater than the peak rate"}));
   EXPECT_EQ(prompts.Messages(), Lines{NO_SOLUTION_MESSAGE});
   EXPECT_EQ(prompts.WaitDepth(), 0);
+}
+
+}  // namespace
+}  // namespace tarve
+
+namespace tarve {
+namespace {
+
+// A delay that is not a finite number asks every search for a reservation of 0, and the IETF
+// bisections on the rate end at 0 for a very long delay (every rate probed needs less than
+// itself): neither is shown as a reservation.
+TEST(ReservationSearches, InfiniteDelayOrZeroReservationIsNoSolution) {
+  auto pTrace = std::make_shared<CTrace>();
+  pTrace->mpdSamples = {10.0, 0.0, 10.0, 0.0};
+  pTrace->muNumFrames = 4;
+  pTrace->mdInterval = 1.0;
+  pTrace->mdPeak = 10.0;
+  const CNetworkParamsDlg network = Network();
+  enum EButton { FIND, ITERATIVE, EP, SHAPER };
+  struct SCase {
+    EButton eButton;
+    bool bPg;
+    double dD;
+    const char* pszReason;
+  };
+  const double INF = HUGE_VAL;
+  const SCase cases[] = {
+      {FIND, true, INF, "The delay is not a finite number"},
+      {ITERATIVE, true, INF, "The delay is not a finite number"},
+      {EP, false, INF, "The delay is not a finite number"},
+      {SHAPER, false, INF, "The delay is not a finite number"},
+      {FIND, false, 1e6, "The reservation is not above 0"},
+      {ITERATIVE, false, 1e6, "The reservation is not above 0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.eButton));
+    CIntServOptimalDlg find(pTrace, network);
+    COptimalReservationDlg reservation(FourPoints(), "x.", network);
+    COptimalShaperDlg shaper(FourPoints(), "x.", network);
+    find.mdD = reservation.mdD = shaper.mdD = c.dD;
+    find.mbPg = reservation.mbPg = c.bPg;
+    find.mdR = reservation.mdR = shaper.mdShaperRho = 9.0;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    bool bFound = true;
+    double dShown = 0.0;
+    switch (c.eButton) {
+      case FIND: bFound = find.OnFind(prompts), dShown = find.mdR; break;
+      case ITERATIVE: bFound = reservation.OnIterative(prompts), dShown = reservation.mdR; break;
+      case EP: bFound = reservation.OnEPMethod(prompts), dShown = reservation.mdR; break;
+      case SHAPER: bFound = shaper.OnOptimalShaper(prompts), dShown = shaper.mdShaperRho; break;
+    }
+    EXPECT_FALSE(bFound);
+    // The window's mark of a search without solution, as for one beyond the peak rate.
+    EXPECT_EQ(dShown, -1.0);
+    ASSERT_EQ(log.Texts().size(), 3u);
+    EXPECT_EQ(log.Texts()[2], std::string("  NO SOLUTION: ") + c.pszReason);
+    EXPECT_EQ(prompts.Messages(), Lines{std::string("There is no solution\n") + c.pszReason});
+    EXPECT_EQ(prompts.Records().at(0).eIcon, EIcon::Warning);
+  }
 }
 
 }  // namespace

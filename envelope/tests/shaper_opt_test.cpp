@@ -68,6 +68,20 @@ TEST(ShaperOptimisationDlg, RefusesMissingInputs) {
   }
 }
 
+TEST(ShaperOptimisationDlg, InfiniteDelayIsNoSolution) {
+  const CNetworkParamsDlg network = Network(10.0, 0.01, 5.0);
+  CShaperOptimisationDlg dlg(Example(), network);
+  dlg.mdD = HUGE_VAL;
+  dlg.muSRho = 2500;
+  CLogCapture log;
+  CRecordingPrompts prompts;
+  EXPECT_FALSE(dlg.OnFind(prompts));
+  EXPECT_EQ(prompts.Messages(), Lines{"There is no solution\nThe delay is not a finite number"});
+  EXPECT_EQ(prompts.Records().at(0).eIcon, EIcon::Warning);
+  EXPECT_EQ(log.Texts(), Lines{"  NO SOLUTION: The delay is not a finite number"});
+  EXPECT_EQ(dlg.miNetR, 0);
+}
+
 TEST(ShaperOptimisationDlg, NetworkReservationUsesTheWholeShapedTrace) {
   const CNetworkParamsDlg network = Network(10.0, 0.01, 5.0);
   CShaperOptimisationDlg dlg(Example(), network);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -48,20 +49,43 @@ TEST(SigmaPrimeDlg, StartsAtZeroAndLogsBothButtons) {
   EXPECT_EQ(dlg.mdRho, 0.0);
   EXPECT_EQ(dlg.mdSigma, 175.0);
   dlg.mdSigma = 120.0;
-  dlg.OnGetRho();
+  CRecordingPrompts prompts;
+  EXPECT_TRUE(dlg.OnGetRho(prompts));
   EXPECT_EQ(dlg.mdRho, 37.0);
-  dlg.mdSigma = 1000.0;  // larger than the bucket at rate 0: -1, logged like any value
-  dlg.OnGetRho();
-  EXPECT_EQ(dlg.mdRho, -1.0);
-  dlg.mdSigma = std::numeric_limits<double>::quiet_NaN();
-  dlg.OnGetRho();
+  EXPECT_TRUE(prompts.Records().empty());
   EXPECT_EQ(log.Texts(), (Texts{
                              "  Function sigma'(rho)         63 = sigma(        75)",
                              "  Function sigma'(rho)        175 = sigma(         0)",
                              "  Function rho(sigma)         37 = rho(       120)",
-                             "  Function rho(sigma)         -1 = rho(      1000)",
-                             "  Function rho(sigma)          - = rho(         -)",
                          }));
+}
+
+// A bucket that rate 0 already fits, or one that is negative or not a number, has no rate:
+// the window's -1, and the reason instead of a rate of -1 in the log.
+TEST(SigmaPrimeDlg, GetRhoWithoutRateIsNoSolution) {
+  const struct {
+    double dSigma;
+    const char* pszReason;
+  } cases[] = {
+      {1000.0, "The bucket is above the one needed at rate 0 (175 bits)"},
+      {175.5, "The bucket is above the one needed at rate 0 (175 bits)"},
+      {-1.0, "The bucket is negative"},
+      {std::numeric_limits<double>::quiet_NaN(), "The bucket is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    CSigmaPrimeDlg dlg(ExactPoints(), "x.");
+    dlg.mdSigma = c.dSigma;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    EXPECT_FALSE(dlg.OnGetRho(prompts));
+    EXPECT_EQ(dlg.mdRho, -1.0);
+    EXPECT_EQ(log.Texts(), Texts{std::string("  NO SOLUTION: ") + c.pszReason});
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].strText, std::string("There is no solution\n") + c.pszReason);
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+    double dRho = 0.0, dSigma = 0.0;
+    EXPECT_FALSE(dlg.LastComputation(dRho, dSigma));
+  }
 }
 
 TEST(SigmaPrimeDlg, GenerateWritesTheColumnTable) {
@@ -182,26 +206,56 @@ TEST(SigmaRhoDlg, GetSigmaAndGetRhoWorkOnTheTraceItHolds) {
   CRecordingPrompts prompts;
   CLogCapture log;
   dlg.mdSigmaRho = 5.0;
-  dlg.OnGetSigma();
+  EXPECT_TRUE(dlg.OnGetSigma(prompts));
   EXPECT_EQ(dlg.mdSigma, 5.0);
   dlg.mdSigmaRho = 2.5;
-  dlg.OnGetSigma();
+  EXPECT_TRUE(dlg.OnGetSigma(prompts));
   EXPECT_EQ(dlg.mdSigma, 12.5);  // not rounded
   dlg.mdRhoSigma = 3.0;
-  dlg.OnGetRho(prompts);
+  EXPECT_TRUE(dlg.OnGetRho(prompts));
   EXPECT_EQ(dlg.mdRho, 7.0);
-  dlg.mdRhoSigma = 21.0;
-  dlg.OnGetRho(prompts);
-  EXPECT_EQ(dlg.mdRho, -1.0);
-  EXPECT_EQ(prompts.WaitCount(), 2);
+  EXPECT_EQ(prompts.WaitCount(), 1);
   EXPECT_EQ(prompts.WaitDepth(), 0);
   EXPECT_TRUE(prompts.Records().empty());
   EXPECT_EQ(log.Texts(), (Texts{
                              "Function sigma(rho) (ITERATIVE)          5 = sigma(         5)",
                              "Function sigma(rho) (ITERATIVE)         13 = sigma(         3)",
                              "Function rho(sigma) (ITERATIVE)          7 = rho(         3)",
-                             "Function rho(sigma) (ITERATIVE)         -1 = rho(        21)",
                          }));
+}
+
+// A bucket beyond every bit of the trace (20 here), or a negative one, has no rate, and a
+// negative drain rate no backlog: the reason instead of a value in the log.
+TEST(SigmaRhoDlg, OutOfDomainIsNoSolution) {
+  const TracePtr pTrace = SmallTrace("LAMBS.wrk");
+  struct SCase {
+    bool bGetRho;
+    double dValue;
+    const char* pszReason;
+  };
+  const SCase cases[] = {
+      {true, 21.0, "The bucket is above the one needed at rate 0 (20 bits)"},
+      {true, -3.0, "The bucket is negative"},
+      {false, -5.0, "The rate is negative"},
+  };
+  for (const SCase& c : cases) {
+    CSigmaRhoDlg dlg(pTrace);
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    if (c.bGetRho) {
+      dlg.mdRhoSigma = c.dValue;
+      EXPECT_FALSE(dlg.OnGetRho(prompts));
+      EXPECT_EQ(dlg.mdRho, -1.0);
+    } else {
+      dlg.mdSigmaRho = c.dValue;
+      EXPECT_FALSE(dlg.OnGetSigma(prompts));
+      EXPECT_TRUE(std::isnan(dlg.mdSigma));
+    }
+    EXPECT_EQ(log.Texts(), Texts{std::string("  NO SOLUTION: ") + c.pszReason});
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].strText, std::string("There is no solution\n") + c.pszReason);
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+  }
 }
 
 TEST(SigmaRhoDlg, BufferFileNamesCarryTheRateAsAnInteger) {

@@ -150,7 +150,8 @@ TEST(SigmaCurveChart, MarksTheLastComputationOfTheWindowLogic) {
   EXPECT_EQ(chart.series[1].y, Values{10});
   // A bucket beyond the one needed at rate 0 has no rate: nothing to mark.
   dlg.mdSigma = 100.0;
-  dlg.OnGetRho();
+  CRecordingPrompts prompts;
+  dlg.OnGetRho(prompts);
   EXPECT_EQ(dlg.mdRho, -1.0);
   EXPECT_FALSE(dlg.LastComputation(dRho, dSigma));
 }

@@ -118,7 +118,7 @@ void CSigmaPrimeWindow::OnGetSigma() {
 
 void CSigmaPrimeWindow::OnGetRho() {
   FromWidgets();
-  mDlg.OnGetRho();
+  mDlg.OnGetRho(*mpPrompts);
   ToWidgets();
 }
 

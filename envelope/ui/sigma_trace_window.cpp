@@ -115,7 +115,7 @@ void CSigmaRhoWindow::FromWidgets() {
 
 void CSigmaRhoWindow::OnGetSigma() {
   FromWidgets();
-  mDlg.OnGetSigma();
+  mDlg.OnGetSigma(*mpPrompts);
   ToWidgets();
 }
 

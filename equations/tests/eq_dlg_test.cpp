@@ -113,25 +113,92 @@ TEST_F(IntServEqDlg, ParekhGallagerDelayForAReservation) {
   EXPECT_EQ(mDlg.mFields.strPgDelay, "5.5");
 }
 
-TEST_F(IntServEqDlg, DelayAtDtotShowsNoNumber) {
-  mDlg.mFields.strD = "0.5";
-  CLogCapture log;
-  mDlg.OnIetfRate(mPrompts);
-  ASSERT_EQ(log.Texts().size(), 5u);
-  EXPECT_EQ(log.Texts()[1], "  Delay= 0.500000s  --> R=          -b/s");
-  EXPECT_EQ(mDlg.mFields.strIetfRate, "         -");
-}
-
-TEST_F(IntServEqDlg, SigmaZeroIsAllowedAndTheReservationBelowRhoIsZero) {
+TEST_F(IntServEqDlg, SigmaZeroIsAllowed) {
   mDlg.mFields.strSigma = "0";
-  mDlg.mFields.strRho = "600";
-  mDlg.mFields.strD = "4.5";  // burst-free 500 b/s < rho
+  mDlg.mFields.strRho = "400";
+  mDlg.mFields.strD = "4.5";  // burst-free 2000 / 4 = 500 b/s, above rho
   CLogCapture log;
   mDlg.OnIetfRate(mPrompts);
   EXPECT_TRUE(mPrompts.Records().empty());
   ASSERT_EQ(log.Texts().size(), 5u);
-  EXPECT_EQ(log.Texts()[1], "  Delay= 4.500000s  --> R=          0b/s");
-  EXPECT_EQ(mDlg.mFields.strIetfRate, "  0.000000");
+  EXPECT_EQ(log.Texts()[1], "  Delay= 4.500000s  --> R=        500b/s");
+  EXPECT_EQ(mDlg.mFields.strIetfRate, "500.000000");
+}
+
+// Inputs out of an equation's domain, and results that are none, are no solution: the
+// result field shows no number, the block is its title and one reason, and a warning says why.
+TEST_F(IntServEqDlg, OutOfDomainIsNoSolution) {
+  using F = CIntServEqDlg::SFields;
+  struct SCase {
+    const char* pszName;
+    void (CIntServEqDlg::*pButton)(CPrompts&);
+    const char *pszSigma, *pszRho, *pszD, *pszR;  // the peak is 4000 b/s
+    std::string F::*pResult;
+    const char* pszShown;
+    const char* pszTitle;
+    const char* pszReason;
+  };
+  const char* const IETF_RATE = "IETF Guaranteed Service Bandwidth reservation...";
+  const char* const PG_RATE = "Parekh and Gallager Bandwidth reservation...";
+  const char* const IETF_DELAY = "IETF Guaranteed Service Delay...";
+  const char* const PG_DELAY = "P&G Guaranteed Service Delay...";
+  const char* const NONE = "-";
+  const SCase cases[] = {
+      {"IETF delay at Dtot", &CIntServEqDlg::OnIetfRate, "10000", "1000", "0.5", "0", &F::strIetfRate, NONE,
+       IETF_RATE, "The delay is not above Dtot (0.50000000 s)"},
+      {"P&G delay below Dtot", &CIntServEqDlg::OnPgRate, "10000", "1000", "0.4", "0", &F::strPgRate, NONE, PG_RATE,
+       "The delay is not above Dtot (0.50000000 s)"},
+      {"P&G negative delay", &CIntServEqDlg::OnPgRate, "10000", "1000", "-1", "0", &F::strPgRate, NONE, PG_RATE,
+       "The delay is not above Dtot (0.50000000 s)"},
+      // The burst-free 2000 / 4 = 500 b/s is below rho: the equation answers 0.
+      {"IETF below rho", &CIntServEqDlg::OnIetfRate, "0", "600", "4.5", "0", &F::strIetfRate, NONE, IETF_RATE,
+       "The reservation is below the token rate (600 b/s)"},
+      // (9000 + 1000) / 5 = 2000 b/s for a flow of 3000 b/s.
+      {"P&G below rho", &CIntServEqDlg::OnPgRate, "9000", "3000", "5.5", "0", &F::strPgRate, NONE, PG_RATE,
+       "The reservation is below the token rate (3000 b/s)"},
+      {"P&G sigma 0", &CIntServEqDlg::OnPgRate, "0", "1000", "5.5", "0", &F::strPgRate, NONE, PG_RATE,
+       "The reservation is below the token rate (1000 b/s)"},
+      {"negative sigma", &CIntServEqDlg::OnIetfRate, "-1", "1000", "4.5", "0", &F::strIetfRate, NONE, IETF_RATE,
+       "Sigma is negative"},
+      {"negative rho", &CIntServEqDlg::OnPgRate, "9000", "-1000", "5.5", "0", &F::strPgRate, NONE, PG_RATE,
+       "Rho is not above 0"},
+      {"IETF R below rho", &CIntServEqDlg::OnIetfDelay, "10000", "1000", "0", "500", &F::strIetfDelay, "-",
+       IETF_DELAY, "The reservation is below the token rate (1000 b/s)"},
+      {"P&G R below rho", &CIntServEqDlg::OnPgDelay, "10000", "1000", "0", "999", &F::strPgDelay, "-", PG_DELAY,
+       "The reservation is below the token rate (1000 b/s)"},
+      {"IETF negative R", &CIntServEqDlg::OnIetfDelay, "10000", "1000", "0", "-5", &F::strIetfDelay, "-",
+       IETF_DELAY, "The reservation is not above 0"},
+      {"P&G negative R", &CIntServEqDlg::OnPgDelay, "10000", "1000", "0", "-5", &F::strPgDelay, "-", PG_DELAY,
+       "The reservation is not above 0"},
+  };
+  for (const SCase& c : cases) {
+    CIntServEqDlg dlg(mParams);
+    dlg.mFields = {c.pszSigma, c.pszRho, "4000", c.pszD, "", "", c.pszR, "0", "0"};
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    (dlg.*c.pButton)(prompts);
+    EXPECT_EQ(log.Texts(), (Lines{c.pszTitle, std::string("  NO SOLUTION: ") + c.pszReason, ""})) << c.pszName;
+    ASSERT_EQ(prompts.Records().size(), 1u) << c.pszName;
+    EXPECT_EQ(prompts.Records()[0].strText, std::string("There is no solution\n") + c.pszReason) << c.pszName;
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning) << c.pszName;
+    EXPECT_EQ(dlg.mFields.*c.pResult, c.pszShown) << c.pszName;
+  }
+}
+
+TEST_F(IntServEqDlg, NoSolutionReplacesAnEarlierResult) {
+  mDlg.mFields.strD = "4.5";
+  mDlg.mFields.strR = "2000";
+  mDlg.OnIetfRate(mPrompts);
+  mDlg.OnPgDelay(mPrompts);
+  ASSERT_EQ(mDlg.mFields.strIetfRate, "2000.000000");
+  ASSERT_EQ(mDlg.mFields.strPgDelay, "6");  // (10000 + 1000) / 2000 + 0.5
+  mDlg.mFields.strD = "0.25";
+  mDlg.mFields.strR = "100";
+  mDlg.OnIetfRate(mPrompts);
+  mDlg.OnPgDelay(mPrompts);
+  EXPECT_EQ(mDlg.mFields.strIetfRate, "-");
+  EXPECT_EQ(mDlg.mFields.strPgDelay, "-");
+  EXPECT_EQ(mPrompts.Messages().size(), 2u);
 }
 
 TEST_F(IntServEqDlg, MissingInputComputesNothing) {
@@ -258,14 +325,38 @@ TEST_F(DiffServEqDlg, BufferIsTheIntegerPart) {
   EXPECT_EQ(mDlg.mFields.strB, "1500");
 }
 
-TEST_F(DiffServEqDlg, NoHopsOrDelayNotAboveEtot) {
-  Recalculate("1500", "0", "0.001");  // D = Etot
-  EXPECT_EQ(mDlg.mFields.strR, "0");
-  mParams.muHops = 0;  // read at the moment of the computation
-  Recalculate("0", "6000000", "0.002");
-  EXPECT_EQ(mDlg.mFields.strB, "0");
-  Recalculate("1500", "0", "0.002");
-  EXPECT_EQ(mDlg.mFields.strR, "0");
+TEST_F(DiffServEqDlg, NoHopsOrDelayNotAboveEtotIsNoSolution) {
+  struct SCase {
+    const char *pszB, *pszR, *pszD;
+    uint32_t uHops;
+    const char* pszTitle;
+    const char* pszReason;
+  };
+  const char* const RATE = "DiffServ EF Service Bandwidth reservation...";
+  const char* const BUFFER = "DiffServ EF Service Buffer...";
+  const SCase cases[] = {
+      {"1500", "0", "0.001", 4, RATE, "The delay is not above Etot (0.00100000 s)"},
+      {"1500", "0", "-0.5", 4, RATE, "The delay is not above Etot (0.00100000 s)"},
+      {"0", "6000000", "0.0005", 4, BUFFER, "The delay is not above Etot (0.00100000 s)"},
+      {"1500", "0", "0.002", 0, RATE, "The hop count is not above 0"},
+      {"0", "6000000", "0.002", 0, BUFFER, "The hop count is not above 0"},
+  };
+  for (const SCase& c : cases) {
+    mParams.muHops = c.uHops;  // read at the moment of the computation
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    mDlg.mFields = {c.pszB, c.pszR, c.pszD};
+    mDlg.OnRecalculate(prompts);
+    EXPECT_EQ(log.Texts(), (Lines{c.pszTitle, std::string("  NO SOLUTION: ") + c.pszReason, ""})) << c.pszReason;
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].strText, std::string("There is no solution\n") + c.pszReason);
+    EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+    // The field asked for stays at 0, the mark of the value to compute.
+    EXPECT_EQ(mDlg.mFields.strB, c.pszB);
+    EXPECT_EQ(mDlg.mFields.strR, c.pszR);
+  }
+  // Without hops the delay is Etot itself.
+  mParams.muHops = 0;
   Recalculate("1500", "6000000", "0");
   EXPECT_EQ(mDlg.mFields.strD, "0.001");
   EXPECT_TRUE(mPrompts.Records().empty());

@@ -82,6 +82,20 @@ class CEqWindowsTest : public QObject {
     QVERIFY(mPrompts.Records().empty());
   }
 
+  void intServNoSolutionShowsNoNumber() {
+    WriteSettings("[IntServEq]\nSIGMA=1000000\nRHO=2000000\nPEAK=5000000\nR=1000000\nD=0.4\n");
+    CIntServEqWindow window(nullptr, mParams, &mPrompts);
+    window.show();
+    Button(window, "IetfRateButton")->click();
+    QCOMPARE(Field(window, "IetfRate")->text(), QString("-"));
+    QCOMPARE(mPrompts.Messages().back(), std::string("There is no solution\nThe delay is not above Dtot (0.50000000 s)"));
+    QCOMPARE(mPrompts.Records().back().eIcon, EIcon::Warning);
+    Button(window, "PgDelayButton")->click();
+    QCOMPARE(Field(window, "PgDelay")->text(), QString("-"));
+    QCOMPARE(mPrompts.Messages().back(),
+             std::string("There is no solution\nThe reservation is below the token rate (2000000 b/s)"));
+  }
+
   void intServEscapeSavesNothing() {
     WriteSettings("[IntServEq]\nD=4.5\n");
     CIntServEqWindow window(nullptr, mParams, &mPrompts);
