@@ -67,7 +67,7 @@ std::string CSettings::Problem() const {
     return strOpen.empty() || strOpen == "the file is empty" ? "it is not a regular file" : strOpen;
   }
   const auto uSize = std::filesystem::file_size(mstrPath, error);
-  if (!error && uSize > MAX_SETTINGS_BYTES) return Format("the file is larger than %I64u bytes", uint64_t(MAX_SETTINGS_BYTES));
+  if (!error && uSize > MAX_SETTINGS_BYTES) return Format("the file is larger than %llu bytes", static_cast<unsigned long long>(MAX_SETTINGS_BYTES));
   std::string strOpen = FileProblem(mstrPath);
   return strOpen == "the file is empty" ? std::string() : strOpen;
 }
