@@ -62,7 +62,7 @@ bool ReadEnvelopePoints(CPrompts& prompts, CEnvelopePoints& ep, std::string& str
   LogMessage("Reading Envelope Points...");
   const EVpdRead eRead = ReadEnvelopePointsFile(*path, ep);
   if (eRead != EVpdRead::Ok) {
-    prompts.MessageBox(VpdReadMessage(eRead), EIcon::Error);
+    prompts.MessageBox(VpdReadError(eRead, *path), EIcon::Error);
     LogMessage("  File error: %s", path->c_str());
     return false;
   }

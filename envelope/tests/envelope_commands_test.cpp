@@ -212,10 +212,13 @@ TEST(ReadEnvelopePoints, CancelAndRefusedFilesLeaveTheSetAndBaseName) {
       {std::nullopt, {}, {}},
       {dir.Path("missing.vpd"),
        {"Reading Envelope Points...", "  File error: " + dir.Path("missing.vpd")},
-       {"File error reading the envelope points"}},
+       {"File error reading the envelope points\n" + dir.Path("missing.vpd") + ": the file does not exist"}},
       {dir.Path("short.vpd"),
        {"Reading Envelope Points...", "  File error: " + dir.Path("short.vpd")},
-       {VpdReadMessage(EVpdRead::WrongSize)}},
+       {"The file is not an envelope points file: its size is not 20032 bytes\n" + dir.Path("short.vpd")}},
+      {dir.Path(""),
+       {"Reading Envelope Points...", "  File error: " + dir.Path("")},
+       {"File error reading the envelope points\n" + dir.Path("") + ": it is a directory"}},
   };
   for (const SCase& c : cases) {
     CRecordingPrompts prompts;
