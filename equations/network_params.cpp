@@ -92,6 +92,10 @@ std::vector<std::string> CNetworkParamsDlg::LoadNetworkSettings(const CSettings&
                ? std::numeric_limits<uint32_t>::max()
                : static_cast<uint32_t>(iHops);
   std::vector<std::string> refused;
+  // A file the settings reader refuses reads as empty: every value is its default.
+  const std::string strProblem = settings.Problem();
+  if (!strProblem.empty())
+    refused.push_back("File error reading the settings: " + settings.Path() + ": " + strProblem);
   mdCtot = ReadTotal(settings, "CTOT", "Ctot", refused);
   mdDtot = ReadTotal(settings, "DTOT", "Dtot", refused);
   mdEtot = ReadTotal(settings, "ETOT", "Etot", refused);

@@ -43,7 +43,8 @@ class CNetworkParamsDlg {
   void MembersToFields();
 
   // Reads the section "Network". Ctot, Dtot and Etot must be finite and not below 0: a value
-  // that is not is refused (the member keeps 0) and its message returned, one per value.
+  // that is not is refused (the member keeps 0) and its message returned, one per value. A
+  // settings file the reader refuses (CSettings::Problem) gives the defaults and its message.
   std::vector<std::string> LoadNetworkSettings(const CSettings& settings);
   void SaveNetworkSettings(CSettings& settings) const;
 

@@ -425,6 +425,16 @@ TEST(NetworkParamsSettings, GarbageIsReadAsTheLeadingNumberOrZero) {
   }
 }
 
+TEST(NetworkParamsCreate, ARefusedSettingsFileIsLoggedBeforeTheTableOfDefaults) {
+  const std::string strFolder = std::filesystem::temp_directory_path().string();
+  CNetworkParamsDlg dlg;
+  CLogCapture log;
+  dlg.Create(CSettings(strFolder));
+  std::vector<std::string> expected = {"File error reading the settings: " + strFolder + ": it is a directory"};
+  expected.insert(expected.end(), FRESH_TABLE.begin(), FRESH_TABLE.end());
+  EXPECT_EQ(log.Texts(), expected);
+}
+
 TEST(NetworkParamsSettings, TotalsThatAreNotFiniteOrBelowZeroAreRefused) {
   struct {
     const char* pszEntry;
