@@ -33,6 +33,7 @@
 #include "base/settings.h"
 #include "base/ui/chart_window.h"
 #include "base/ui/help_launcher.h"
+#include "base/ui/qt_prompts.h"
 #include "envelope/piecewise_dlg.h"
 #include "envelope/tool_charts.h"
 #include "envelope/ui/backup_reservation_window.h"
@@ -384,6 +385,8 @@ void CMainFrame::RunCommand(ECommand eCommand) {
 void CMainFrame::OnReadTraffic() {
   TrafficConfirm confirm = mConfirm ? mConfirm : [this](CTrafficLoadDlg& dlg) { return ConfirmTrafficLoad(this, dlg); };
   if (!ReadTraffic(Prompts(), confirm, mTrafficBar) || !mTrafficBar.HasTrace()) return;
+  // The next file chooser opens where the trace is.
+  SetChooserFolder(FolderOf(mTrafficBar.Trace()->mstrTracePath));
   if (!mpTrafficBarWidget) {
     mpTrafficBarWidget = new CTrafficBarWidget(this);
     // The traffic bar docks at the top, on its own row under the toolbar; a double click on

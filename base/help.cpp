@@ -60,6 +60,18 @@ std::vector<std::string> HelpCommandArgs(const std::string& strBrowserTemplate, 
   return words;
 }
 
+std::string ManualLocation(const std::string& strUrlHtml) {
+  const std::string strFileScheme = "file://";
+  std::string strLocation = strUrlHtml.compare(0, strFileScheme.size(), strFileScheme) == 0
+                                ? strUrlHtml.substr(strFileScheme.size())
+                                : strUrlHtml;
+  return strLocation + "Manual.htm";
+}
+
+std::string HelpNotStartedMessage(const std::string& strCommandLine, const std::string& strUrlHtml) {
+  return "The help browser could not be started:\n" + strCommandLine + "\nThe manual is " + ManualLocation(strUrlHtml);
+}
+
 std::vector<std::string> SplitCommandLine(const std::string& strCommandLine) {
   std::vector<std::string> words;
   std::string strWord;

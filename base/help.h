@@ -26,4 +26,12 @@ std::vector<std::string> SplitCommandLine(const std::string& strCommandLine);
 
 constexpr const char* NO_HELP_MESSAGE = "There is no help for this topic";
 
+// The manual's location for a reader: "URLhtml" followed by "Manual.htm", as a local path
+// when the address is a file URL ("file:///opt/t/" gives "/opt/t/Manual.htm").
+std::string ManualLocation(const std::string& strUrlHtml);
+
+// Shown when the browser command cannot be started: "The help browser could not be
+// started:", the command line, and "The manual is " with the manual's location.
+std::string HelpNotStartedMessage(const std::string& strCommandLine, const std::string& strUrlHtml);
+
 }  // namespace tarve

@@ -23,7 +23,9 @@ T Saturate(double dTruncated) {
   return static_cast<T>(dTruncated);
 }
 
-double Nearest(double dValue) { return dValue > 0.0 ? std::trunc(dValue + 0.5) : std::trunc(dValue - 0.5); }
+// std::round takes halves away from zero and nothing else: adding 0.5 first would round the
+// sum itself, so the largest double below 0.5 would come out as 1.
+double Nearest(double dValue) { return std::round(dValue); }
 
 }  // namespace
 

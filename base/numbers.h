@@ -1,8 +1,7 @@
 // Conversions from double to integers with a defined result for every input.
 //
-// "Integer part" drops the fraction (truncation toward zero); "nearest" rounds halves away
-// from zero (add 0.5 to a positive value, subtract 0.5 from a value that is not positive,
-// then drop the fraction). Results outside the target type saturate at its limits, NaN
+// "Integer part" drops the fraction (truncation toward zero); "nearest" takes the nearest
+// integer and an exact half away from zero (std::round). Results outside the target type saturate at its limits, NaN
 // gives 0, and negative values give 0 for the unsigned conversions.
 #pragma once
 

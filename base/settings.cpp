@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 
+#include "base/file_problem.h"
+#include "base/format.h"
 #include "base/numbers.h"
 
 namespace tarve {
@@ -54,13 +56,41 @@ std::string ValueOf(const std::string& strLine) {
 
 CSettings::CSettings(std::string strPath) : mstrPath(std::move(strPath)) {}
 
+std::string CSettings::Problem() const {
+  std::error_code error;
+  const auto status = std::filesystem::status(mstrPath, error);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (status.type() == std::filesystem::file_type::directory) return "it is a directory";
+  if (status.type() != std::filesystem::file_type::regular) {
+    // A path whose folder cannot be searched has no type to tell; opening it says why.
+    std::string strOpen = FileProblem(mstrPath);
+    return strOpen.empty() || strOpen == "the file is empty" ? "it is not a regular file" : strOpen;
+  }
+  const auto uSize = std::filesystem::file_size(mstrPath, error);
+  if (!error && uSize > MAX_SETTINGS_BYTES) return Format("the file is larger than %llu bytes", static_cast<unsigned long long>(MAX_SETTINGS_BYTES));
+  std::string strOpen = FileProblem(mstrPath);
+  return strOpen == "the file is empty" ? std::string() : strOpen;
+}
+
 std::vector<std::string> CSettings::ReadLines() const {
   std::vector<std::string> lines;
+  if (!Problem().empty()) return lines;
   std::ifstream in(mstrPath, std::ios::binary);
-  std::string strLine;
-  while (std::getline(in, strLine)) {
+  // The file may have grown since it was measured: no more than the limit is read.
+  std::string strText;
+  char acBlock[65536];
+  while (in.read(acBlock, sizeof acBlock) || in.gcount() > 0) {
+    strText.append(acBlock, static_cast<size_t>(in.gcount()));
+    if (strText.size() > MAX_SETTINGS_BYTES) return lines;
+  }
+  size_t uBegin = 0;
+  while (uBegin < strText.size()) {
+    size_t uEnd = strText.find('\n', uBegin);
+    if (uEnd == std::string::npos) uEnd = strText.size();
+    std::string strLine = strText.substr(uBegin, uEnd - uBegin);
     if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-    lines.push_back(strLine);
+    lines.push_back(std::move(strLine));
+    uBegin = uEnd + 1;
   }
   return lines;
 }
@@ -88,6 +118,8 @@ int32_t CSettings::GetInt(const std::string& strSection, const std::string& strK
 }
 
 bool CSettings::WriteString(const std::string& strSection, const std::string& strKey, const std::string& strValue) {
+  // A refused file is left as it is: rewriting it from the entries read would lose its text.
+  if (!Problem().empty()) return false;
   std::vector<std::string> lines = ReadLines();
   std::string strEntry = strKey + "=" + strValue;
   std::optional<size_t> sectionLine;

@@ -13,11 +13,20 @@
 
 namespace tarve {
 
+// The largest settings file that is read; a larger one, or one that is not a regular file,
+// is refused: it reads as if it held no entry and is never written over.
+constexpr uintmax_t MAX_SETTINGS_BYTES = 1048576;
+
 class CSettings {
  public:
   explicit CSettings(std::string strPath);
 
   const std::string& Path() const { return mstrPath; }
+
+  // Why the file is refused, in words ("it is a directory", "it is not a regular file", "the
+  // file is larger than 1048576 bytes", "the file cannot be read (...)"); empty when it can
+  // be used or does not exist (the defaults then apply).
+  std::string Problem() const;
 
   std::string GetString(const std::string& strSection, const std::string& strKey,
                         const std::string& strDefault) const;

@@ -155,7 +155,7 @@ def main():
     unit.add_argument("--bandwidth", action="store_true", help="samples in b/s (no conversion)")
     parser.add_argument("--fps", type=int, default=25)
     source = parser.add_mutually_exclusive_group()
-    source.add_argument("--cli", help="tarve-cli to run (default: build/release/cli/tarve-cli)")
+    source.add_argument("--cli", help="tarve-cli to run (default: build/release/bin/tarve-cli)")
     source.add_argument("--vpd", help="compare with this .vpd instead of running tarve-cli")
     parser.add_argument("--keep", help="also write the independent image to this file")
     args = parser.parse_args()
@@ -184,7 +184,7 @@ def main():
         with open(args.vpd, "rb") as handle:
             other = handle.read()
     else:
-        tool = args.cli or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "cli",
+        tool = args.cli or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "bin",
                                         "tarve-cli")
         name = "the .vpd of " + tool
         other = run_cli(tool, args)

@@ -9,7 +9,7 @@ When the bytes differ, the two files are also compared field by field and every 
 differs is reported with its line, its position and both texts.
 
 usage: verify_files.py [TARVE-CLI] [TRACES-FOLDER]
-       (defaults: build/release/cli/tarve-cli and ../shared/traces, relative to the
+       (defaults: build/release/bin/tarve-cli and ../shared/traces, relative to the
        repository root, the parent of this script's folder)
 Prints one line per comparison, then "K of N files agree"; exit status 1 on any difference.
 """
@@ -254,7 +254,7 @@ def field_differences(expected, actual):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    cli = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build/release/cli/tarve-cli')
+    cli = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build/release/bin/tarve-cli')
     traces = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, '../shared/traces')
     cli = os.path.abspath(cli)
     traces = os.path.abspath(traces)

@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_equations import div, ietf_rate, pg_rate, required_rate  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_CLI = os.path.join(HERE, '..', 'build', 'release', 'cli', 'tarve-cli')
+DEFAULT_CLI = os.path.join(HERE, '..', 'build', 'release', 'bin', 'tarve-cli')
 
 # --------------------------------------------------------------------------------------------
 # printf-style formatting with halves rounded away from zero

@@ -65,6 +65,21 @@ TracePtr LoadTrace(const STraceOptions& options, CCliPrompts& prompts) {
   return bar.Trace();
 }
 
+CSettings CommandSettings(const std::string& strGiven, CPrompts& prompts) {
+  CSettings settings(strGiven.empty() ? SettingsPathForExecutable(ExecutablePath()) : strGiven);
+  std::string strProblem = settings.Problem();
+  if (strProblem.empty() && !strGiven.empty()) {
+    std::error_code error;
+    if (std::filesystem::status(strGiven, error).type() == std::filesystem::file_type::not_found)
+      strProblem = "the file does not exist";
+  }
+  if (!strProblem.empty()) {
+    prompts.MessageBox("File error reading the settings\n" + settings.Path() + ": " + strProblem, EIcon::Error);
+    throw SCommandFailed{};
+  }
+  return settings;
+}
+
 std::string ExecutablePath() {
   std::error_code error;
   auto path = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/prompts.h"
+#include "base/settings.h"
 #include "traffic/trace.h"
 
 namespace tarve::cli {
@@ -43,5 +44,15 @@ TracePtr LoadTrace(const STraceOptions& options, CCliPrompts& prompts);
 
 // The path of the running executable (for TARVE.ini beside it).
 std::string ExecutablePath();
+
+// Thrown when a command cannot go on and has put its message on stderr already; the program
+// then ends with status 1.
+struct SCommandFailed {};
+
+// The settings file a command reads: the one given (strGiven, from --settings), which must
+// exist, or TARVE.ini beside the executable, which may be absent (the defaults apply). A
+// file the settings reader refuses, or a given one that does not exist, is reported as
+// "File error reading the settings" with the path and the reason, and SCommandFailed thrown.
+CSettings CommandSettings(const std::string& strGiven, CPrompts& prompts);
 
 }  // namespace tarve::cli

@@ -15,9 +15,17 @@ void AddNetworkCommands(CLI::App& app, SRun& run) {
   pNet->add_option("--settings", *pSettingsFile,
                    "Settings file to read (default: TARVE.ini beside the executable)");
   pNet->callback([&run, pSettingsFile] {
-    std::string strPath = pSettingsFile->empty() ? SettingsPathForExecutable(ExecutablePath()) : *pSettingsFile;
+    CCliPrompts prompts;
+    const CSettings settings = CommandSettings(*pSettingsFile, prompts);
     CNetworkParamsDlg params;
-    params.Create(CSettings(strPath));
+    // The table is the one of a good file: a refused total is an error here, not a zero.
+    const std::vector<std::string> refused = CNetworkParamsDlg().LoadNetworkSettings(settings);
+    for (const auto& strMessage : refused) prompts.MessageBox(strMessage, EIcon::Error);
+    if (!refused.empty()) {
+      run.iStatus = 1;
+      return;
+    }
+    params.Create(settings);
     run.iStatus = 0;
   });
 }

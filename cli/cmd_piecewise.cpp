@@ -38,7 +38,7 @@ constexpr const char* BASE_HELP = "BASE being the .vpd path up to and including 
 bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoints& ep) {
   const EVpdRead eRead = ReadEnvelopePointsFile(strFile, ep);
   if (eRead == EVpdRead::Ok) return true;
-  prompts.MessageBox(VpdReadMessage(eRead), EIcon::Error);
+  prompts.MessageBox(VpdReadError(eRead, strFile), EIcon::Error);
   return false;
 }
 

@@ -69,7 +69,7 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
     CEnvelopePoints ep;
     const EVpdRead eRead = ReadEnvelopePointsFile(pSigma->strFile, ep);
     if (eRead != EVpdRead::Ok) {
-      prompts.MessageBox(VpdReadMessage(eRead), EIcon::Error);
+      prompts.MessageBox(VpdReadError(eRead, pSigma->strFile), EIcon::Error);
       run.iStatus = 1;
       return;
     }

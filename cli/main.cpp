@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return 2;
+  } catch (const SCommandFailed&) {
+    std::fflush(stdout);
+    return 1;
   }
   std::fflush(stdout);
   return run.iStatus;

@@ -33,11 +33,13 @@ void AddNetworkOptions(CLI::App* pCommand, SNetworkOptions& options) {
 }
 
 CNetworkParamsDlg NetworkParameters(const SNetworkOptions& options) {
-  std::string strPath =
-      options.strSettings.empty() ? SettingsPathForExecutable(ExecutablePath()) : options.strSettings;
+  CCliPrompts prompts;
   CNetworkParamsDlg params;
-  // As at start-up, without the table in the log.
-  params.LoadNetworkSettings(CSettings(strPath));
+  // As at start-up, without the table in the log; a total the file gives wrong ends the
+  // command rather than computing with 0 in its place.
+  const std::vector<std::string> refused = params.LoadNetworkSettings(CommandSettings(options.strSettings, prompts));
+  for (const auto& strMessage : refused) prompts.MessageBox(strMessage, EIcon::Error);
+  if (!refused.empty()) throw SCommandFailed{};
   params.MembersToFields();
   params.FieldsToMembers();
   if (options.ctot) params.mdCtot = *options.ctot;

@@ -22,7 +22,9 @@ void AddNetworkOptions(CLI::App* pCommand, SNetworkOptions& options);
 
 // The network parameters as the workbench holds them after start-up (read from the settings
 // file, fields and members made consistent, nothing logged), then the overrides given on the
-// command line applied to the members and shown in the fields.
+// command line applied to the members and shown in the fields. A settings file that cannot
+// be used (CommandSettings) or that gives a total the reader refuses ends the command with
+// its message (SCommandFailed).
 CNetworkParamsDlg NetworkParameters(const SNetworkOptions& options);
 
 }  // namespace tarve::cli

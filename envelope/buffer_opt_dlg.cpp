@@ -63,7 +63,7 @@ bool CBufferOptDlg::ReadType(size_t uType, CPrompts& prompts) {
   const std::string& strPath = mstrPath[uType];
   const EVpdRead eRead = ReadEnvelopePointsFile(strPath, mEnvelopePoints[uType]);
   if (eRead != EVpdRead::Ok) {
-    prompts.MessageBox(VpdReadMessage(eRead), EIcon::Error);
+    prompts.MessageBox(VpdReadError(eRead, strPath), EIcon::Error);
     LogMessage("  File error: %s", strPath.c_str());
     return false;
   }

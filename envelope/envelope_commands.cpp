@@ -28,7 +28,11 @@ bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnv
   }
   const uint32_t uN = static_cast<uint32_t>(samples.size());
   std::vector<double> envelope(samples.size() + 1, 0.0);
-  if (!runEnvelope(samples, trace.mdInterval, envelope)) return false;  // cancelled: nothing more
+  if (!runEnvelope(samples, trace.mdInterval, envelope)) {
+    // The title line would otherwise be left without an end.
+    LogMessage("  Cancelled: the envelope points were not generated");
+    return false;
+  }
 
   // Built aside so that a refused hull leaves the current set whole.
   CEnvelopePoints built;
@@ -60,7 +64,7 @@ bool ReadEnvelopePoints(CPrompts& prompts, CEnvelopePoints& ep, std::string& str
   LogMessage("Reading Envelope Points...");
   const EVpdRead eRead = ReadEnvelopePointsFile(*path, ep);
   if (eRead != EVpdRead::Ok) {
-    prompts.MessageBox(VpdReadMessage(eRead), EIcon::Error);
+    prompts.MessageBox(VpdReadError(eRead, *path), EIcon::Error);
     LogMessage("  File error: %s", path->c_str());
     return false;
   }
@@ -80,7 +84,10 @@ bool GenerateEmpiricalEnvelopeFile(CPrompts& prompts, const CTrace& trace, bool 
   std::vector<double> envelope(samples.size() + 1, 0.0);
   // E(0) = 0 needs no step: a trace of one sample has nothing to compute (and no progress
   // to show).
-  if (samples.size() >= 2 && !runEnvelope(samples, trace.mdInterval, envelope)) return false;
+  if (samples.size() >= 2 && !runEnvelope(samples, trace.mdInterval, envelope)) {
+    LogMessage("  Cancelled: the file was not written");
+    return false;
+  }
   return WriteDerivedFile(prompts, trace.mstrEnvPath, std::span<const double>(envelope.data(), samples.size()),
                           bLineFormat,
                           "The empirical envelope file has been correctly generated\nFilename <%s>\n\t**%s**");

@@ -30,8 +30,8 @@ constexpr const char* TOO_MANY_POINTS_MESSAGE =
 // "Generate Envelope Points...": logs "Calculating Envelope Points...", computes the envelope
 // through runEnvelope and builds its points. On success ep becomes the new set (with the
 // trace's peak and mean), strBaseName the trace's base name, and true is returned; the caller
-// opens the window. A cancelled computation, a trace of fewer than two samples and a hull
-// that does not fit leave ep and strBaseName as they were.
+// opens the window. A cancelled computation (logged as such), a trace of fewer than two
+// samples and a hull that does not fit leave ep and strBaseName as they were.
 bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnvelopeFn& runEnvelope,
                             CEnvelopePoints& ep, std::string& strBaseName);
 
@@ -58,7 +58,7 @@ SInputFile PointsFileInput(const std::string& strPath);
 // "Generate Empiral envelope": the empirical envelope of the trace (N values) written to its
 // mstrEnvPath in line or column format. Asks first when that path is the loaded trace file
 // itself; a "No" writes and logs nothing, a cancelled computation writes nothing and logs
-// only the title line.
+// the title line and that it was cancelled.
 bool GenerateEmpiricalEnvelopeFile(CPrompts& prompts, const CTrace& trace, bool bLineFormat,
                                    const RunEnvelopeFn& runEnvelope);
 

@@ -43,5 +43,8 @@ EVpdRead ReadEnvelopePointsFile(const std::string& strPath, CEnvelopePoints& ep)
 // The message box text of a refusal ("File error reading the envelope points" for CannotOpen);
 // empty for Ok.
 const char* VpdReadMessage(EVpdRead eResult);
+// The message of a refused file that names it: VpdReadMessage, then the path on a second
+// line, followed for CannotOpen by the reason ("data/x.vpd: the file does not exist").
+std::string VpdReadError(EVpdRead eResult, const std::string& strPath);
 
 }  // namespace tarve

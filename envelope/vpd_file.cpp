@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_problem.h"
 #include "envelope/envelope_points.h"
 
 namespace tarve {
@@ -92,6 +93,15 @@ EVpdRead ReadEnvelopePointsFile(const std::string& strPath, CEnvelopePoints& ep)
   read.mdMean = GetDouble(&image[OFFSET_MEAN]);
   ep = read;
   return EVpdRead::Ok;
+}
+
+std::string VpdReadError(EVpdRead eResult, const std::string& strPath) {
+  std::string strText = std::string(VpdReadMessage(eResult)) + "\n" + strPath;
+  if (eResult == EVpdRead::CannotOpen) {
+    const std::string strProblem = FileProblem(strPath);
+    strText += ": " + (strProblem.empty() || strProblem == "the file is empty" ? "the file cannot be read" : strProblem);
+  }
+  return strText;
 }
 
 const char* VpdReadMessage(EVpdRead eResult) {

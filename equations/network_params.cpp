@@ -34,8 +34,15 @@ double ReadInteger(const CSettings& settings, const std::string& strKey) {
   return static_cast<double>(LeadingInteger64(settings.GetString(SECTION, strKey, "0").c_str()));
 }
 
-double ReadDecimal(const CSettings& settings, const char* pszKey) {
-  return FiniteLeadingNumber(settings.GetString(SECTION, pszKey, "0.0"));
+// A total of the path: finite and not below 0, or refused with a message (the member keeps 0).
+double ReadTotal(const CSettings& settings, const char* pszKey, const char* pszName,
+                 std::vector<std::string>& refused) {
+  const std::string strText = settings.GetString(SECTION, pszKey, "0.0");
+  const double dValue = LeadingNumber(strText.c_str());
+  if (std::isfinite(dValue) && dValue >= 0.0) return dValue;
+  refused.push_back(Format("%s: %s=%s is refused: %s must be a finite number, not below 0", settings.Path().c_str(),
+                           pszKey, strText.c_str(), pszName));
+  return 0.0;
 }
 
 }  // namespace
@@ -73,7 +80,7 @@ void CNetworkParamsDlg::MembersToFields() {
   mFields.strHops = Format("%u", muHops);
 }
 
-void CNetworkParamsDlg::LoadNetworkSettings(const CSettings& settings) {
+std::vector<std::string> CNetworkParamsDlg::LoadNetworkSettings(const CSettings& settings) {
   for (int i = 0; i < NETWORK_ROWS; ++i) {
     mdBW[i] = ReadInteger(settings, RowKey("BW", i));
     mdMTU[i] = ReadInteger(settings, RowKey("MTU", i));
@@ -84,9 +91,15 @@ void CNetworkParamsDlg::LoadNetworkSettings(const CSettings& settings) {
            : iHops > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())
                ? std::numeric_limits<uint32_t>::max()
                : static_cast<uint32_t>(iHops);
-  mdCtot = ReadDecimal(settings, "CTOT");
-  mdDtot = ReadDecimal(settings, "DTOT");
-  mdEtot = ReadDecimal(settings, "ETOT");
+  std::vector<std::string> refused;
+  // A file the settings reader refuses reads as empty: every value is its default.
+  const std::string strProblem = settings.Problem();
+  if (!strProblem.empty())
+    refused.push_back("File error reading the settings: " + settings.Path() + ": " + strProblem);
+  mdCtot = ReadTotal(settings, "CTOT", "Ctot", refused);
+  mdDtot = ReadTotal(settings, "DTOT", "Dtot", refused);
+  mdEtot = ReadTotal(settings, "ETOT", "Etot", refused);
+  return refused;
 }
 
 void CNetworkParamsDlg::SaveNetworkSettings(CSettings& settings) const {
@@ -97,7 +110,8 @@ void CNetworkParamsDlg::SaveNetworkSettings(CSettings& settings) const {
   for (int i = 0; i < NETWORK_ROWS; ++i) settings.WriteInt(SECTION, RowKey("MTU", i), TruncI64(mdMTU[i]));
   settings.WriteInt(SECTION, "M", TruncI64(mdM));
   settings.WriteInt(SECTION, "HOPS", muHops);
-  settings.WriteString(SECTION, "CTOT", Format("%g", mdCtot));
+  // Ten significant digits, as Dtot and Etot: a Ctot of seven digits comes back unchanged.
+  settings.WriteString(SECTION, "CTOT", Format("%.10g", mdCtot));
   settings.WriteString(SECTION, "DTOT", Format("%.10g", mdDtot));
   settings.WriteString(SECTION, "ETOT", Format("%.10g", mdEtot));
 }
@@ -145,9 +159,10 @@ void CNetworkParamsDlg::OnNetworkUpdate() {
 }
 
 void CNetworkParamsDlg::Create(const CSettings& settings) {
-  LoadNetworkSettings(settings);
+  const std::vector<std::string> refused = LoadNetworkSettings(settings);
   MembersToFields();
   FieldsToMembers();
+  for (const auto& strMessage : refused) LogLine(strMessage);
   LogNetworkParameters();
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/prompts.h"
 #include "base/settings.h"
@@ -41,7 +42,10 @@ class CNetworkParamsDlg {
   void FieldsToMembers();
   void MembersToFields();
 
-  void LoadNetworkSettings(const CSettings& settings);
+  // Reads the section "Network". Ctot, Dtot and Etot must be finite and not below 0: a value
+  // that is not is refused (the member keeps 0) and its message returned, one per value. A
+  // settings file the reader refuses (CSettings::Problem) gives the defaults and its message.
+  std::vector<std::string> LoadNetworkSettings(const CSettings& settings);
   void SaveNetworkSettings(CSettings& settings) const;
 
   void UpdateParameters(CPrompts& prompts);  // "Update Parameters"
@@ -49,7 +53,7 @@ class CNetworkParamsDlg {
   void OnNetworkUpdate();                    // "&Network update"
 
   // Creation at start-up: settings read into the members and fields, fields copied back,
-  // the table logged.
+  // the values refused logged, then the table.
   void Create(const CSettings& settings);
 };
 

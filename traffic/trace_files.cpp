@@ -1,6 +1,7 @@
 #include "traffic/trace_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cassert>
 #include <charconv>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/file_problem.h"
 #include "base/format.h"
 #include "base/numbers.h"
 
@@ -111,6 +113,19 @@ double ParseLeadingNumber(std::string_view line) {
   return dValue;
 }
 
+bool HasLeadingNumber(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && IsStrtodBlank(line[i])) ++i;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+  if (i >= line.size()) return false;
+  if (IsDigit(line[i])) return true;
+  if (line[i] == '.') return i + 1 < line.size() && IsDigit(line[i + 1]);
+  if (line.size() - i < 3) return false;
+  std::string strWord(line.substr(i, 3));
+  for (char& c : strWord) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return strWord == "inf" || strWord == "nan";
+}
+
 uint32_t CountTraceLines(const std::string& strPath) {
   uint64_t uCount = 0;
   bool bOk = ForEachLine(strPath, [&uCount](std::string_view line) {
@@ -140,17 +155,50 @@ bool ReadTraceSamples(const std::string& strPath, std::span<double> values, uint
 }
 
 bool ReadTraceSamplesUpTo(const std::string& strPath, uint32_t uMax, std::vector<double>& values,
-                          uint32_t uReserve) {
+                          uint32_t uReserve, SLinesWithoutNumber* pWithoutNumber) {
   values.clear();
   values.reserve(static_cast<size_t>(std::min(uMax, uReserve)) + 1);
+  SLinesWithoutNumber withoutNumber;
+  if (pWithoutNumber) *pWithoutNumber = withoutNumber;
   if (uMax == 0) return static_cast<bool>(FilePtr(std::fopen(strPath.c_str(), "rb")));
+  uint64_t uLine = 0;
   bool bOk = ForEachLine(strPath, [&](std::string_view line) {
+    ++uLine;
     if (!line.empty() && line[0] == '#') return true;
-    values.push_back(ParseLeadingNumber(line));
+    const double dValue = ParseLeadingNumber(line);
+    // Only a 0 can come from a line without a number: the test costs nothing for the others.
+    if (pWithoutNumber && dValue == 0.0 && !HasLeadingNumber(line)) {
+      if (withoutNumber.uCount++ == 0) withoutNumber.uFirstLine = uLine;
+    }
+    values.push_back(dValue);
     return values.size() < uMax;
   });
-  if (!bOk) values.clear();
-  return bOk;
+  if (!bOk) {
+    values.clear();
+    return false;
+  }
+  if (pWithoutNumber) *pWithoutNumber = withoutNumber;
+  return true;
+}
+
+uint64_t SampleLineNumber(const std::string& strPath, uint32_t uIndex) {
+  uint64_t uLine = 0, uFound = 0;
+  uint64_t uSample = 0;
+  ForEachLine(strPath, [&](std::string_view line) {
+    ++uLine;
+    if (!line.empty() && line[0] == '#') return true;
+    if (uSample++ == uIndex) {
+      uFound = uLine;
+      return false;
+    }
+    return true;
+  });
+  return uFound;
+}
+
+std::string TraceFileProblem(const std::string& strPath) {
+  std::string strProblem = FileProblem(strPath);
+  return strProblem.empty() ? "the file is not a trace: it holds no sample line" : strProblem;
 }
 
 bool ReadNumberPairs(const std::string& strPath, std::span<double> first, std::span<double> second,

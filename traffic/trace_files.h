@@ -30,11 +30,26 @@ uint32_t CountTraceLines(const std::string& strPath);
 // of values read.
 bool ReadTraceSamples(const std::string& strPath, std::span<double> values, uint32_t* puRead = nullptr);
 
+// The sample lines of a reading that hold no number (each read as 0).
+struct SLinesWithoutNumber {
+  uint32_t uCount = 0;
+  uint64_t uFirstLine = 0;  // line number of the first of them, from 1, comment lines counted; 0 if none
+};
+
 // Reads at most uMax sample lines into a new vector (its size is the number read); the vector
 // is not sized from uMax, so a large request costs nothing when the file is short. uReserve
-// is a hint for the expected count. False if the file cannot be opened or read.
+// is a hint for the expected count. *pWithoutNumber (when given) receives the lines read that
+// hold no number. False if the file cannot be opened or read.
 bool ReadTraceSamplesUpTo(const std::string& strPath, uint32_t uMax, std::vector<double>& values,
-                          uint32_t uReserve = 0);
+                          uint32_t uReserve = 0, SLinesWithoutNumber* pWithoutNumber = nullptr);
+
+// The line number (from 1, comment lines counted) of sample uIndex (from 0) of the file; 0 if
+// the file holds fewer samples or cannot be read.
+uint64_t SampleLineNumber(const std::string& strPath, uint32_t uIndex);
+
+// Why a file gave no trace to load: the reason of FileProblem (base/file_problem.h), or "the
+// file is not a trace: it holds no sample line" when it holds only comment lines.
+std::string TraceFileProblem(const std::string& strPath);
 
 // Like ReadTraceSamples for lines of two numbers separated by one or more blanks: first[i]
 // is the leading number of the line, second[i] the number after the first blank-delimited
@@ -85,5 +100,8 @@ std::string TraceBaseName(const std::string& strPath);
 // The leading number of one line (no line feed in it), bit for bit what strtod in the "C"
 // locale returns for that text; 0 when there is none. A NUL byte ends the number.
 double ParseLeadingNumber(std::string_view line);
+// Whether the line begins with a number strtod takes (after blanks and one sign: a digit, a
+// dot before a digit, "inf" or "nan" in any case).
+bool HasLeadingNumber(std::string_view line);
 
 }  // namespace tarve

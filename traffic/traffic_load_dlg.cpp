@@ -43,12 +43,16 @@ bool CTrafficLoadDlg::OnLoad(CPrompts& prompts) {
   return true;
 }
 
+std::string TrafficFileError(const std::string& strPath) {
+  return "File error reading the traffic\n" + strPath + ": " + TraceFileProblem(strPath);
+}
+
 bool ReadTraffic(CPrompts& prompts, const std::function<bool(CTrafficLoadDlg&)>& confirm, CTrafficBar& bar) {
   std::optional<std::string> path = prompts.OpenFile(TRACE_FILTER);
   if (!path) return false;
   uint32_t uCount = CountTraceLines(*path);
   if (uCount == 0) {
-    prompts.MessageBox("File error reading the traffic", EIcon::Error);
+    prompts.MessageBox(TrafficFileError(*path), EIcon::Error);
     return false;
   }
   CTrafficLoadDlg dlg;
@@ -58,7 +62,7 @@ bool ReadTraffic(CPrompts& prompts, const std::function<bool(CTrafficLoadDlg&)>&
   if (!dlg.OnLoad(prompts)) return false;
   bar.SetTracePath(*path);
   if (!bar.LoadTrace(dlg.muNumFrames, dlg.muFramesPerSecond, dlg.mbAsBandwidth, dlg.mbBytes)) {
-    prompts.MessageBox("File error reading the traffic", EIcon::Error);
+    prompts.MessageBox(TrafficFileError(*path), EIcon::Error);
     return false;
   }
   return true;

@@ -30,6 +30,10 @@ class CTrafficLoadDlg {
   bool OnLoad(CPrompts& prompts);
 };
 
+// The message of a trace that cannot be loaded: "File error reading the traffic", then the
+// path and the reason (TraceFileProblem) on a second line.
+std::string TrafficFileError(const std::string& strPath);
+
 // The whole "Read Traffic" command: file choice, count, confirmation, load. The confirm
 // function shows the window (modal) and returns true for "&Load" or false for "&Cancel".
 // Returns true when a new trace was loaded.

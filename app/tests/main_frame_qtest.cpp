@@ -334,6 +334,20 @@ class MainFrameTest : public QObject {
     QVERIFY(QFile::exists(Temp("bw.wrt")));
   }
 
+  // After a load, the next file chooser of any window opens in the trace's folder.
+  void choosersOpenWhereTheLoadedTraceIs() {
+    QTemporaryDir traceDir;
+    const QString strTrace = traceDir.filePath("clip.wrt");
+    QVERIFY(QFile::copy(QStringLiteral("data/small.wrt"), strTrace));
+    SetChooserFolder("");
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    LoadTrace(frame, prompts, strTrace);
+    QCOMPARE(ChooserFolder(), traceDir.path().toStdString());
+    SetChooserFolder("");
+  }
+
   void cancelledReadLoadsNothing() {
     CRecordingPrompts prompts;  // no file queued: the chooser answers "cancel"
     CMainFrame frame;

@@ -39,6 +39,35 @@ TEST(Numbers, DefinedForEveryInput) {
   EXPECT_EQ(TruncI64(-1e30), std::numeric_limits<int64_t>::min());
 }
 
+// The neighbours of halves: the largest double below 0.5 is 0.49999999999999994, and adding
+// 0.5 to it rounds up to 1.0 before any fraction is dropped.
+TEST(Numbers, NearestTakesOnlyHalvesAwayFromZero) {
+  struct {
+    double value;
+    uint32_t roundU;
+    int32_t roundI;
+  } cases[] = {
+      {0.49999999999999994, 0, 0},
+      {-0.49999999999999994, 0, 0},
+      {0.5, 1, 1},
+      {0.5000000000000001, 1, 1},
+      {1.4999999999999998, 1, 1},
+      {1.5, 2, 2},
+      {2.5, 3, 3},
+      {-1.5, 0, -2},
+      {-2.5, 0, -3},
+      {-2.4999999999999996, 0, -2},
+      {2147483646.5, 2147483647u, 2147483647},
+      {-2147483647.5, 0, -2147483647 - 1},
+      {4294967294.5, 4294967295u, 2147483647},
+      {4294967294.4999995, 4294967294u, 2147483647},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundU32(c.value), c.roundU) << c.value;
+    EXPECT_EQ(RoundI32(c.value), c.roundI) << c.value;
+  }
+}
+
 TEST(Numbers, LeadingNumbersOfTexts) {
   EXPECT_EQ(LeadingNumber("  12.5e1 bits"), 125.0);
   EXPECT_EQ(LeadingNumber("abc"), 0.0);

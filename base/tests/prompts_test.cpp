@@ -49,5 +49,18 @@ TEST(Help, TopicsAndBrowserCommand) {
   EXPECT_EQ(HelpCommandArgs("'my browser' --home", "ignored"), (std::vector<std::string>{"my browser", "--home"}));
 }
 
+TEST(Help, BrowserNotStartedNamesTheCommandAndTheManual) {
+  const std::pair<const char*, const char*> locations[] = {
+      {"file:///opt/t/", "/opt/t/Manual.htm"},
+      {"file:///my docs/", "/my docs/Manual.htm"},
+      {"https://example.org/tarve/", "https://example.org/tarve/Manual.htm"},
+  };
+  for (const auto& [pszUrl, pszLocation] : locations) EXPECT_EQ(ManualLocation(pszUrl), pszLocation) << pszUrl;
+  EXPECT_EQ(HelpNotStartedMessage("xdg-open \"file:///opt/t/Manual.htm#NetPar\"", "file:///opt/t/"),
+            "The help browser could not be started:\n"
+            "xdg-open \"file:///opt/t/Manual.htm#NetPar\"\n"
+            "The manual is /opt/t/Manual.htm");
+}
+
 }  // namespace
 }  // namespace tarve

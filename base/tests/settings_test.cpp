@@ -61,6 +61,40 @@ TEST_F(SettingsTest, UnwritableFileLosesTheValueQuietly) {
   EXPECT_EQ(settings.GetString("Network", "M", "0"), "0");
 }
 
+TEST_F(SettingsTest, FilesTooLargeOrNotRegularAreRefusedAndKept) {
+  const std::string strEntry = "[Network]\nM=12000\n";
+  const std::string strFolder = (mDir / "folder").string();
+  std::filesystem::create_directories(strFolder);
+  const std::string strLarge = (mDir / "large.ini").string();
+  std::ofstream(strLarge, std::ios::binary) << strEntry << std::string(MAX_SETTINGS_BYTES + 1 - strEntry.size(), ';');
+  struct {
+    std::string strPath;
+    std::string strProblem;
+  } cases[] = {
+      {"/dev/zero", "it is not a regular file"},
+      {strFolder, "it is a directory"},
+      {strLarge, "the file is larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    CSettings settings(c.strPath);
+    EXPECT_EQ(settings.Problem(), c.strProblem) << c.strPath;
+    EXPECT_EQ(settings.GetString("Network", "M", "0"), "0") << c.strPath;
+    EXPECT_FALSE(settings.WriteString("Network", "M", "1")) << c.strPath;
+  }
+  EXPECT_EQ(std::filesystem::file_size(strLarge), MAX_SETTINGS_BYTES + 1);
+}
+
+TEST_F(SettingsTest, FileOfTheLimitIsReadAndAbsentOrEmptyAreNoProblem) {
+  EXPECT_EQ(CSettings(mPath).Problem(), "");  // absent: the defaults apply
+  Write("");
+  EXPECT_EQ(CSettings(mPath).Problem(), "");
+  const std::string strEntry = "[Network]\nM=12000\n";
+  Write(strEntry + std::string(MAX_SETTINGS_BYTES - strEntry.size(), ';'));
+  CSettings settings(mPath);
+  EXPECT_EQ(settings.Problem(), "");
+  EXPECT_EQ(settings.GetString("Network", "M", "0"), "12000");
+}
+
 TEST(SettingsKeys, TableAndPaths) {
   EXPECT_EQ(CSettings::DefaultOf("network", "dtot"), "0.0");
   EXPECT_EQ(CSettings::DefaultOf("INTERNET", "Browser"), "xdg-open \"%s\"");

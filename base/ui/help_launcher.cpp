@@ -11,9 +11,14 @@
 namespace tarve {
 
 void ShowHelpTopic(QWidget* pWindow, const std::string& strWindowTitle) {
+  CQtPrompts prompts(pWindow);
+  ShowHelpTopic(prompts, strWindowTitle);
+}
+
+void ShowHelpTopic(CPrompts& prompts, const std::string& strWindowTitle) {
   auto anchor = HelpAnchor(strWindowTitle);
   if (!anchor) {
-    CQtPrompts(pWindow).MessageBox(NO_HELP_MESSAGE, EIcon::None);
+    prompts.MessageBox(NO_HELP_MESSAGE, EIcon::None);
     return;
   }
   CSettings settings = AppSettings();
@@ -21,10 +26,14 @@ void ShowHelpTopic(QWidget* pWindow, const std::string& strWindowTitle) {
       "INTERNET", "URLhtml", DefaultManualUrl(QCoreApplication::applicationDirPath().toStdString()));
   std::string strBrowser = settings.GetString("INTERNET", "Browser", DEFAULT_BROWSER);
   std::vector<std::string> args = HelpCommandArgs(strBrowser, strUrl + *anchor);
-  if (args.empty()) return;
-  QStringList qArgs;
-  for (size_t i = 1; i < args.size(); ++i) qArgs << QString::fromStdString(args[i]);
-  QProcess::startDetached(QString::fromStdString(args[0]), qArgs);
+  bool bStarted = false;
+  if (!args.empty()) {
+    QStringList qArgs;
+    for (size_t i = 1; i < args.size(); ++i) qArgs << QString::fromStdString(args[i]);
+    bStarted = QProcess::startDetached(QString::fromStdString(args[0]), qArgs);
+  }
+  if (!bStarted)
+    prompts.MessageBox(HelpNotStartedMessage(HelpCommandLine(strBrowser, strUrl + *anchor), strUrl), EIcon::Error);
 }
 
 void InstallHelpKey(QWidget* pWindow, const std::string& strWindowTitle) {

@@ -3,10 +3,19 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 #include "base/prompts.h"
 
 namespace tarve {
+
+// The folder in which the run's file choosers open: the folder of the loaded trace or of the
+// last file chosen, whichever came last (the working folder before either). Every window's
+// prompts share it, so a chooser opened anywhere starts where the user last was.
+void SetChooserFolder(const std::string& strFolder);
+std::string ChooserFolder();
+// The folder of a file path (for SetChooserFolder).
+std::string FolderOf(const std::string& strPath);
 
 class CQtPrompts : public CPrompts {
  public:

@@ -190,7 +190,7 @@ TEST_F(BufferOptDlgTest, ReadsEachTypeAndReportsAMissingFile) {
                                 "Reading Envelope Points 1...", "  The filename is: data/soccer.vpd ",
                                 "Reading Envelope Points 2...", "  The filename is: data/news.vpd ",
                                 "Reading Envelope Points 3...", "  File error: data/missing.vpd"}));
-  EXPECT_EQ(prompts.Messages(), (Lines{"File error reading the envelope points"}));
+  EXPECT_EQ(prompts.Messages(), (Lines{"File error reading the envelope points\ndata/missing.vpd: the file does not exist"}));
   EXPECT_EQ(dlg.mbHavePoints, (std::array<bool, 5>{true, true, true, false, false}));
   EXPECT_EQ(dlg.DisplayName(0), "lambs.vpd");
   // "Load" cancelled: the name is cleared, the points stay.

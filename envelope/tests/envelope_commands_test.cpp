@@ -128,9 +128,11 @@ TEST(GenerateEnvelopePoints, CancelShortTraceAndTooManyPointsChangeNothing) {
     bool bCancel;
     int iExpectedCalls;
     std::vector<std::string> messages;
+    std::vector<std::string> log = {"Calculating Envelope Points..."};
   };
   const SCase cases[] = {
-      {"cancelled", MakeTrace("/d/a.wrk", {1.0, 2.0, 3.0}), true, 0, {}},
+      {"cancelled", MakeTrace("/d/a.wrk", {1.0, 2.0, 3.0}), true, 0, {},
+       {"Calculating Envelope Points...", "  Cancelled: the envelope points were not generated"}},
       {"one sample", MakeTrace("/d/a.wrk", {5.0}), false, 0, {TOO_SHORT_MESSAGE}},
       {"no sample", MakeTrace("/d/a.wrk", {}), false, 0, {TOO_SHORT_MESSAGE}},
       {"1100 vertices", MakeTrace("/d/a.wrk", descending), false, 1, {TOO_MANY_POINTS_MESSAGE}},
@@ -144,7 +146,7 @@ TEST(GenerateEnvelopePoints, CancelShortTraceAndTooManyPointsChangeNothing) {
     RunEnvelopeFn run = c.bCancel ? RunEnvelopeFn(Cancel) : RunEnvelopeFn(std::ref(definition));
     EXPECT_FALSE(GenerateEnvelopePoints(prompts, c.trace, run, ep, strBase)) << c.pszName;
     EXPECT_EQ(definition.iCalls, c.iExpectedCalls) << c.pszName;
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Calculating Envelope Points..."}) << c.pszName;
+    EXPECT_EQ(log.Texts(), c.log) << c.pszName;
     EXPECT_EQ(prompts.Messages(), c.messages) << c.pszName;
     ExpectSentinel(ep);
     EXPECT_EQ(strBase, "old.");
@@ -213,10 +215,13 @@ TEST(ReadEnvelopePoints, CancelAndRefusedFilesLeaveTheSetAndBaseName) {
       {std::nullopt, {}, {}},
       {dir.Path("missing.vpd"),
        {"Reading Envelope Points...", "  File error: " + dir.Path("missing.vpd")},
-       {"File error reading the envelope points"}},
+       {"File error reading the envelope points\n" + dir.Path("missing.vpd") + ": the file does not exist"}},
       {dir.Path("short.vpd"),
        {"Reading Envelope Points...", "  File error: " + dir.Path("short.vpd")},
-       {VpdReadMessage(EVpdRead::WrongSize)}},
+       {"The file is not an envelope points file: its size is not 20032 bytes\n" + dir.Path("short.vpd")}},
+      {dir.Path(""),
+       {"Reading Envelope Points...", "  File error: " + dir.Path("")},
+       {"File error reading the envelope points\n" + dir.Path("") + ": it is a directory"}},
   };
   for (const SCase& c : cases) {
     CRecordingPrompts prompts;
@@ -278,14 +283,15 @@ TEST(GenerateEmpiricalEnvelopeFile, TheRealComputationGivesTheWorkedExample) {
   EXPECT_EQ(ReadBytes(dir.Path("three.env")), "0\n8\n14\n");
 }
 
-TEST(GenerateEmpiricalEnvelopeFile, CancelWritesNothingAndSaysNothing) {
+TEST(GenerateEmpiricalEnvelopeFile, CancelWritesNothingAndLogsTheCancel) {
   TempDir dir;
   const CTrace trace = MakeTrace(dir.Path("three.wrt"), {100.0, 200.0, 150.0});
   CRecordingPrompts prompts;
   CLogCapture log;
   EXPECT_FALSE(GenerateEmpiricalEnvelopeFile(prompts, trace, false, Cancel));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("three.env")));
-  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Empirical envelope file generation..."});
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Empirical envelope file generation...",
+                                                    "  Cancelled: the file was not written"}));
   EXPECT_TRUE(prompts.Records().empty());
 }
 

@@ -318,7 +318,7 @@ TEST(NetworkParamsSettings, AreWrittenInTheirFormatsAndReadBack) {
   dlg.mdMTU[9] = 9000.0;
   dlg.mdM = 12000.0;
   dlg.muHops = 2;
-  dlg.mdCtot = 1234567.0;             // seven significant digits: rounded by "%g"
+  dlg.mdCtot = 1234567.0;             // seven significant digits, kept by "%.10g"
   dlg.mdDtot = 0.001234567890123;     // "%.10g"
   dlg.mdEtot = 0.5;
   CSettings settings = file.Settings();
@@ -327,7 +327,7 @@ TEST(NetworkParamsSettings, AreWrittenInTheirFormatsAndReadBack) {
             "[Network]\n"
             "BW1=10000000\nBW2=1500\nBW3=0\nBW4=0\nBW5=0\nBW6=0\nBW7=0\nBW8=0\nBW9=0\nBW10=0\n"
             "MTU1=12000\nMTU2=0\nMTU3=0\nMTU4=0\nMTU5=0\nMTU6=0\nMTU7=0\nMTU8=0\nMTU9=0\nMTU10=9000\n"
-            "M=12000\nHOPS=2\nCTOT=1.23457e+06\nDTOT=0.00123456789\nETOT=0.5\n");
+            "M=12000\nHOPS=2\nCTOT=1234567\nDTOT=0.00123456789\nETOT=0.5\n");
 
   CNetworkParamsDlg back;
   back.LoadNetworkSettings(file.Settings());
@@ -336,7 +336,7 @@ TEST(NetworkParamsSettings, AreWrittenInTheirFormatsAndReadBack) {
   EXPECT_EQ(back.mdMTU[9], 9000.0);
   EXPECT_EQ(back.mdM, 12000.0);
   EXPECT_EQ(back.GetHops(), 2u);
-  EXPECT_EQ(back.GetCtot(), 1234570.0);
+  EXPECT_EQ(back.GetCtot(), 1234567.0);
   EXPECT_EQ(back.GetDtot(), 0.00123456789);
   EXPECT_EQ(back.GetEtot(), 0.5);
 
@@ -414,11 +414,56 @@ TEST(NetworkParamsSettings, GarbageIsReadAsTheLeadingNumberOrZero) {
   EXPECT_EQ(dlg.GetCtot(), 0.0);
   EXPECT_EQ(dlg.GetDtot(), 0.0);
   EXPECT_EQ(dlg.GetEtot(), 0.5);
-  ASSERT_EQ(log.Texts().size(), 8u);
-  EXPECT_EQ(log.Texts()[6], "  Ctot =        0  Dtot = 0.00000000   Hops = 0");
-  for (const auto& strLine : log.Texts()) {
+  // The two refused totals are logged before the table.
+  ASSERT_EQ(log.Texts().size(), 10u);
+  EXPECT_EQ(log.Texts()[0], file.Settings().Path() + ": CTOT=nan is refused: Ctot must be a finite number, not below 0");
+  EXPECT_EQ(log.Texts()[1], file.Settings().Path() + ": DTOT=1e999 is refused: Dtot must be a finite number, not below 0");
+  EXPECT_EQ(log.Texts()[8], "  Ctot =        0  Dtot = 0.00000000   Hops = 0");
+  for (const auto& strLine : std::vector<std::string>(log.Texts().begin() + 2, log.Texts().end())) {
     EXPECT_EQ(strLine.find("nan"), std::string::npos) << strLine;
     EXPECT_EQ(strLine.find("inf"), std::string::npos) << strLine;
+  }
+}
+
+TEST(NetworkParamsCreate, ARefusedSettingsFileIsLoggedBeforeTheTableOfDefaults) {
+  const std::string strFolder = std::filesystem::temp_directory_path().string();
+  CNetworkParamsDlg dlg;
+  CLogCapture log;
+  dlg.Create(CSettings(strFolder));
+  std::vector<std::string> expected = {"File error reading the settings: " + strFolder + ": it is a directory"};
+  expected.insert(expected.end(), FRESH_TABLE.begin(), FRESH_TABLE.end());
+  EXPECT_EQ(log.Texts(), expected);
+}
+
+TEST(NetworkParamsSettings, TotalsThatAreNotFiniteOrBelowZeroAreRefused) {
+  struct {
+    const char* pszEntry;
+    const char* pszRefused;  // the message after the path, or nullptr when the value is taken
+    double dCtot, dDtot, dEtot;
+  } cases[] = {
+      {"CTOT=nan", ": CTOT=nan is refused: Ctot must be a finite number, not below 0", 0.0, 0.0, 0.0},
+      {"CTOT=-12000", ": CTOT=-12000 is refused: Ctot must be a finite number, not below 0", 0.0, 0.0, 0.0},
+      {"DTOT=-0.001", ": DTOT=-0.001 is refused: Dtot must be a finite number, not below 0", 0.0, 0.0, 0.0},
+      {"DTOT=1e999", ": DTOT=1e999 is refused: Dtot must be a finite number, not below 0", 0.0, 0.0, 0.0},
+      {"ETOT=-inf", ": ETOT=-inf is refused: Etot must be a finite number, not below 0", 0.0, 0.0, 0.0},
+      {"DTOT=0", nullptr, 0.0, 0.0, 0.0},
+      {"DTOT=-0", nullptr, 0.0, 0.0, 0.0},
+      {"CTOT=1.23457e+06", nullptr, 1234570.0, 0.0, 0.0},  // written by "%g" before: still read
+      {"ETOT=0.0024", nullptr, 0.0, 0.0, 0.0024},
+  };
+  for (const auto& c : cases) {
+    CTempSettings file(std::string("[Network]\n") + c.pszEntry + "\n");
+    CNetworkParamsDlg dlg;
+    const std::vector<std::string> refused = dlg.LoadNetworkSettings(file.Settings());
+    if (c.pszRefused) {
+      ASSERT_EQ(refused.size(), 1u) << c.pszEntry;
+      EXPECT_EQ(refused[0], file.Settings().Path() + c.pszRefused);
+    } else {
+      EXPECT_TRUE(refused.empty()) << c.pszEntry;
+    }
+    EXPECT_EQ(dlg.GetCtot(), c.dCtot) << c.pszEntry;
+    EXPECT_EQ(dlg.GetDtot(), c.dDtot) << c.pszEntry;
+    EXPECT_EQ(dlg.GetEtot(), c.dEtot) << c.pszEntry;
   }
 }
 

@@ -161,7 +161,7 @@ class CNetworkParamsWindowTest : public QObject {
     mpWindow.reset();
     std::string strText = SettingsText();
     QVERIFY(strText.find("BW3=40000000000\n") != std::string::npos);
-    QVERIFY(strText.find("CTOT=1.23457e+06\n") != std::string::npos);
+    QVERIFY(strText.find("CTOT=1234567\n") != std::string::npos);
     QVERIFY(strText.find("BW4=0\n") != std::string::npos);
     QVERIFY(strText.find("DTOT=0.0012\n") != std::string::npos);
   }

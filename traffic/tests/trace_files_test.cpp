@@ -72,6 +72,46 @@ struct SFileCase {
 };
 
 // Counting and reading see the same lines: the count is the number of samples read.
+// Whether a line holds a number is what strtod says: its end pointer moved.
+TEST(HasLeadingNumber, AgreesWithStrtod) {
+  for (const char* psz : {"12", " -3.5e2 kb", "+.5", ".5", "-.5e1", "inf", "-INFINITY", " NaN(1)", "0x1p3", "0x",
+                          "", " ", "abc", ".", "- 5", "+", "e5", "in", "na", "--1", ".e1"}) {
+    char* pEnd = nullptr;
+    std::strtod(psz, &pEnd);
+    EXPECT_EQ(HasLeadingNumber(psz), pEnd != psz) << '"' << psz << '"';
+  }
+}
+
+TEST(TraceFiles, LinesWithoutANumberAreCountedWithTheFirstLineNumber) {
+  TempDir dir;
+  const std::string strPath = dir.Path("words.wrk");
+  WriteBytes(strPath, "# head\n5\nword\n\r\n#c\n7\n  \nend");
+  struct {
+    uint32_t uMax;
+    size_t uRead;
+    uint32_t uCount;
+    uint64_t uFirstLine;
+  } cases[] = {
+      {100, 6, 4, 3},  // "word", "" (CR LF), "  ", "end"
+      {1, 1, 0, 0},    // only "5" read: nothing to report
+      {3, 3, 2, 3},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> values;
+    SLinesWithoutNumber without;
+    ASSERT_TRUE(ReadTraceSamplesUpTo(strPath, c.uMax, values, 0, &without));
+    EXPECT_EQ(values.size(), c.uRead) << c.uMax;
+    EXPECT_EQ(without.uCount, c.uCount) << c.uMax;
+    EXPECT_EQ(without.uFirstLine, c.uFirstLine) << c.uMax;
+  }
+  // Sample 0 is on line 2, sample 3 ("7") on line 6 after the comment; there is no sample 6.
+  EXPECT_EQ(SampleLineNumber(strPath, 0), 2u);
+  EXPECT_EQ(SampleLineNumber(strPath, 3), 6u);
+  EXPECT_EQ(SampleLineNumber(strPath, 5), 8u);
+  EXPECT_EQ(SampleLineNumber(strPath, 6), 0u);
+  EXPECT_EQ(SampleLineNumber(dir.Path("none.wrk"), 0), 0u);
+}
+
 TEST(TraceFiles, CountAndSamplesAgreeOnEveryLayout) {
   TempDir dir;
   const std::string long_comment = std::string("#") + std::string(300, '1') + std::string(" 2 3 4 5 6 7 8 9 ") + std::string(300, '7');

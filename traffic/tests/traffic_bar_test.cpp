@@ -60,6 +60,7 @@ struct SLoadCase {
   std::vector<double> samples;
   uint32_t uMaxFrame, uMeanFrame;
   std::string strPeakLine;
+  std::vector<std::string> notes = {};  // the lines after the summary
 };
 
 TEST(TrafficBar, ConversionsAndRoundingAtLoad) {
@@ -75,10 +76,29 @@ TEST(TrafficBar, ConversionsAndRoundingAtLoad) {
       {"bytes as bandwidth multiply only", "3\n", 25, true, true, {24}, 1, 1,
        "  Peak rate= 24 bps  Mean Rate= 24 bps    Max.Frame = 1 bits  Mean Frame = 1 bits"},
       {"zeros", "0\n\nx\n", 25, false, false, {0, 0, 0}, 0, 0,
-       "  Peak rate= 0 bps  Mean Rate= 0 bps    Max.Frame = 0 bits  Mean Frame = 0 bits"},
-      {"frame sizes beyond 32 bits saturate, negative and nan give 0",
-       "1e20\n-5\nnan\ninf\n", 1, false, false, {4294967295.0, 0, 0, 4294967295.0}, 4294967295u, 2147483648u,
-       "  Peak rate= 4294967295 bps  Mean Rate= 2147483647 bps    Max.Frame = 4294967295 bits  Mean Frame = 2147483648 bits"},
+       "  Peak rate= 0 bps  Mean Rate= 0 bps    Max.Frame = 0 bits  Mean Frame = 0 bits",
+       {"  2 lines hold no number and were read as 0, the first is line 2"}},
+      {"lines without a number are counted after comments, numbers of every spelling are not",
+       "#h\n-.5e1\n+0\n  INF\n.\n0x10\n#c\nnan\n- 5\n", 1, true, false, {0, 0, 0, 0, 16, 0, 0}, 16, 2,
+       "  Peak rate= 16 bps  Mean Rate= 2 bps    Max.Frame = 16 bits  Mean Frame = 2 bits",
+       {"  2 lines hold no number and were read as 0, the first is line 5",
+        "  2 samples that are not finite numbers were taken as 0",
+        "  1 samples below 0 b/s were taken as 0, the first is line 2"}},
+      {"frame sizes beyond 32 bits saturate, negative and not finite give 0",
+       "1e20\n-5\nnan\ninf\n", 1, false, false, {4294967295.0, 0, 0, 0}, 4294967295u, 1073741824u,
+       "  Peak rate= 4294967295 bps  Mean Rate= 1073741823 bps    Max.Frame = 4294967295 bits  Mean Frame = 1073741824 bits",
+       {"  2 samples that are not finite numbers were taken as 0",
+        "  1 samples below 0 b/s were taken as 0, the first is line 2",
+        "  1 samples above 4294967295 b/s were taken as 4294967295 b/s, the first is line 1"}},
+      {"bandwidth beyond 32 bits or below 0 is taken as the nearest end",
+       "# extremes\n1e308\n100\n-1e308\n4294967295.5\n4294967296\n-0.5\n", 25, true, false,
+       {4294967295.0, 100, 0, 4294967295.5, 4294967295.0, 0}, 171798692u, 85899347u,
+       "  Peak rate= 4294967295 bps  Mean Rate= 2147483664 bps    Max.Frame = 171798692 bits  Mean Frame = 85899347 bits",
+       {"  2 samples below 0 b/s were taken as 0, the first is line 4",
+        "  2 samples above 4294967295 b/s were taken as 4294967295 b/s, the first is line 2"}},
+      {"bytes beyond 32 bits once multiplied", "536870912\n1\n", 1, true, true, {4294967295.0, 8}, 4294967295u,
+       2147483652u, "  Peak rate= 4294967295 bps  Mean Rate= 2147483651 bps    Max.Frame = 4294967295 bits  Mean Frame = 2147483652 bits",
+       {"  1 samples above 4294967295 b/s were taken as 4294967295 b/s, the first is line 1"}},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -92,8 +112,9 @@ TEST(TrafficBar, ConversionsAndRoundingAtLoad) {
     EXPECT_EQ(bar.Trace()->mpdSamples, c.samples);
     EXPECT_EQ(bar.Trace()->muMaxFrame, c.uMaxFrame);
     EXPECT_EQ(bar.Trace()->muMeanFrame, c.uMeanFrame);
-    ASSERT_EQ(log.Texts().size(), 4u);
+    ASSERT_GE(log.Texts().size(), 4u);
     EXPECT_EQ(log.Texts()[3], c.strPeakLine);
+    EXPECT_EQ(std::vector<std::string>(log.Texts().begin() + 4, log.Texts().end()), c.notes);
   }
 }
 

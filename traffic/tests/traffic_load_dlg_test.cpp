@@ -149,7 +149,14 @@ TEST_F(ReadTrafficTest, AFileWithoutSamplesIsAFileError) {
   CLogCapture log;
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(ReadTraffic(prompts, confirm, mBar));
   EXPECT_FALSE(bConfirmShown);
-  EXPECT_EQ(prompts.Messages(), std::vector<std::string>(4, "File error reading the traffic"));
+  // The first line stays as it always was; the second names the file and the reason.
+  const std::string strTitle = "File error reading the traffic\n";
+  EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{
+                                    strTitle + strEmpty + ": the file is empty",
+                                    strTitle + strComments + ": the file is not a trace: it holds no sample line",
+                                    strTitle + mDir.Path("missing.wrt") + ": the file does not exist",
+                                    strTitle + mDir.Path("") + ": it is a directory",
+                                }));
   for (const auto& record : prompts.Records()) {
     if (record.eKind == SPromptRecord::EKind::Message) {
       EXPECT_EQ(record.eIcon, EIcon::Error);
@@ -170,7 +177,7 @@ TEST_F(ReadTrafficTest, AFileThatCannotBeReadAtLoadReplacesNothing) {
   CLogCapture log;
   EXPECT_FALSE(ReadTraffic(prompts, confirm, mBar));
   ASSERT_EQ(prompts.Records().size(), 2u);
-  EXPECT_EQ(prompts.Records()[1].strText, "File error reading the traffic");
+  EXPECT_EQ(prompts.Records()[1].strText, "File error reading the traffic\n" + strVanishing + ": the file does not exist");
   EXPECT_EQ(prompts.Records()[1].eIcon, EIcon::Error);
   ExpectUnchanged(log);
 }
