@@ -6,6 +6,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdint>
+
+#include "base/field_text.h"
+#include "base/prompts.h"
 
 namespace tarve {
 
@@ -17,8 +21,26 @@ QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly = fals
 // that they do not look like fields waiting for input.
 void SetFieldEditable(QLineEdit* pEdit, bool bEditable);
 
-// The number a field holds; a text that is not a finite number reads as 0.
-double ReadNumberField(const QLineEdit* pEdit);
+// Reads a window's fields with the one rule of base/field_text.h, in order. A refused field
+// leaves its value as it was. Accepted() then tells whether the button may go on: at the first
+// refused field it shows the message (a warning) through the window's prompts and gives that
+// field the focus, and the button does nothing else.
+class CWidgetFields {
+ public:
+  explicit CWidgetFields(CPrompts& prompts) : mPrompts(prompts) {}
+  void Number(QLineEdit* pEdit, const char* pszLabel, double& dValue);
+  void Unsigned(QLineEdit* pEdit, const char* pszLabel, uint32_t& uValue);
+  bool Accepted();
+
+ private:
+  void Note(QLineEdit* pEdit, bool bRead);
+  CPrompts& mPrompts;
+  CFieldReader mReader;
+  QLineEdit* mpRefused = nullptr;
+};
+
+// The focus to a field whose text was refused, its text selected for retyping.
+void FocusRefusedField(QLineEdit* pEdit);
 // Shows a number with up to 15 significant digits, or "-" when it is not a finite number.
 void ShowNumberField(QLineEdit* pEdit, double dValue);
 

@@ -27,7 +27,7 @@ class CIntServReservationWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnFind();
 
   CIntServOptimalDlg mDlg;
@@ -46,7 +46,7 @@ class COptimalReservationWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnIterative();
   void OnEPMethod();
   void OnGenerateFile();
@@ -70,7 +70,7 @@ class COptimalShaperWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnOptimalShaper();
   void OnGenerateFile();
 
