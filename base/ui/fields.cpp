@@ -40,6 +40,12 @@ bool CWidgetFields::Accepted() {
   return false;
 }
 
+void FocusRefusedField(const std::string& strLabel, const LabelledFields& fields) {
+  if (strLabel.empty()) return;
+  for (const auto& [strName, pEdit] : fields)
+    if (strName == strLabel) return FocusRefusedField(pEdit);
+}
+
 void FocusRefusedField(QLineEdit* pEdit) {
   if (!pEdit) return;
   pEdit->setFocus(Qt::OtherFocusReason);

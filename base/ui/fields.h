@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/field_text.h"
 #include "base/prompts.h"
@@ -41,6 +44,10 @@ class CWidgetFields {
 
 // The focus to a field whose text was refused, its text selected for retyping.
 void FocusRefusedField(QLineEdit* pEdit);
+// The same for the field of a window's logic that refused the label strLabel (its
+// RefusedField()); nothing when the label is empty or not among the window's fields.
+using LabelledFields = std::vector<std::pair<std::string, QLineEdit*>>;
+void FocusRefusedField(const std::string& strLabel, const LabelledFields& fields);
 // Shows a number with up to 15 significant digits, or "-" when it is not a finite number.
 void ShowNumberField(QLineEdit* pEdit, double dValue);
 
