@@ -23,7 +23,7 @@ double SettingsNumber(const std::string& strText) {
 std::string FieldText(double dValue) {
   if (!std::isfinite(dValue)) return "-";
   std::string strText = Format("%.15g", dValue);
-  if (LeadingNumber(strText.c_str()) != dValue) strText = Format("%.17g", dValue);
+  if (FieldNumber(strText) != dValue) strText = Format("%.17g", dValue);
   return strText;
 }
 
