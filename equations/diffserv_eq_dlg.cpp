@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "base/field_text.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* SECTION = "DiffServEq";
 
-double FieldNumber(const std::string& strText) {
+double SettingsNumber(const std::string& strText) {
   double dValue = LeadingNumber(strText.c_str());
   return std::isfinite(dValue) ? dValue : 0.0;
 }
@@ -23,7 +24,7 @@ double FieldNumber(const std::string& strText) {
 std::string FieldText(double dValue) {
   if (!std::isfinite(dValue)) return "-";
   std::string strText = Format("%.15g", dValue);
-  if (LeadingNumber(strText.c_str()) != dValue) strText = Format("%.17g", dValue);
+  if (FieldNumber(strText) != dValue) strText = Format("%.17g", dValue);
   return strText;
 }
 
@@ -45,10 +46,26 @@ std::string U32Text(const std::optional<uint32_t>& value) { return value ? Forma
 
 }  // namespace
 
-void CDiffServEqDlg::FieldsToMembers() {
-  muB = TruncU32(FieldNumber(mFields.strB));
-  muR = TruncU32(FieldNumber(mFields.strR));
-  mdD = FieldNumber(mFields.strD);
+bool CDiffServEqDlg::FieldsToMembers() {
+  uint32_t uB = muB, uR = muR;
+  double dD = mdD;
+  CFieldReader reader;
+  reader.Unsigned(mFields.strB, "B (bits):", uB);
+  reader.Unsigned(mFields.strR, "R (b/s):", uR);
+  reader.Number(mFields.strD, "Delay (s) :", dD);
+  mstrRefusedField = reader.RefusedLabel();
+  mstrRefusedMessage = reader.Message();
+  if (reader.Refused()) return false;
+  muB = uB;
+  muR = uR;
+  mdD = dD;
+  return true;
+}
+
+bool CDiffServEqDlg::TakeFields(CPrompts& prompts) {
+  if (FieldsToMembers()) return true;
+  prompts.MessageBox(mstrRefusedMessage, EIcon::Warning);
+  return false;
 }
 
 void CDiffServEqDlg::MembersToFields() {
@@ -60,7 +77,7 @@ void CDiffServEqDlg::MembersToFields() {
 void CDiffServEqDlg::LoadSettings(const CSettings& settings) {
   muR = ReadU32(settings, "R");
   muB = ReadU32(settings, "B");
-  mdD = FieldNumber(settings.GetString(SECTION, "D", "0.0"));
+  mdD = SettingsNumber(settings.GetString(SECTION, "D", "0.0"));
   MembersToFields();
 }
 
@@ -70,13 +87,14 @@ void CDiffServEqDlg::SaveSettings(CSettings& settings) const {
   settings.WriteString(SECTION, "D", Format("%.5g", mdD));
 }
 
-void CDiffServEqDlg::OnCloseBox(CSettings& settings) {
-  FieldsToMembers();
+bool CDiffServEqDlg::OnCloseBox(CSettings& settings, CPrompts& prompts) {
+  if (!TakeFields(prompts)) return false;
   SaveSettings(settings);
+  return true;
 }
 
 void CDiffServEqDlg::OnRecalculate(CPrompts& prompts) {
-  FieldsToMembers();
+  if (!TakeFields(prompts)) return;
   const bool bB = muB != 0, bR = muR != 0, bD = mdD != 0.0;
   if (bB && bR && bD) {
     prompts.MessageBox("Please, at least one parameter must be 0", EIcon::None);

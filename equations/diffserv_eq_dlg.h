@@ -26,13 +26,19 @@ class CDiffServEqDlg {
   double mdD = 0.0;
   SFields mFields;
 
-  // A text that is not a number reads as 0; B and R take the integer part of theirs.
-  void FieldsToMembers();
+  // The fields into the members by the fields' rule (base/field_text.h): B and R whole
+  // numbers, D a number. False, with the members as they were, when a field is refused:
+  // RefusedField() then names its label and RefusedMessage() says why.
+  bool FieldsToMembers();
   void MembersToFields();
+  const std::string& RefusedField() const { return mstrRefusedField; }
+  const std::string& RefusedMessage() const { return mstrRefusedMessage; }
 
   void LoadSettings(const CSettings& settings);  // opening: "DiffServEq" into members and fields
   void SaveSettings(CSettings& settings) const;
-  void OnCloseBox(CSettings& settings);          // the fields into the members, then saved
+  // The fields into the members, then saved; a refused field is named in a warning and
+  // nothing is saved (false: the window stays open).
+  bool OnCloseBox(CSettings& settings, CPrompts& prompts);
 
   // "Recalculate". A computed R or B that does not fit an unsigned 32-bit integer is logged
   // as "-" and its field stays 0. R and B need a delay above Etot and at least one hop;
@@ -41,7 +47,9 @@ class CDiffServEqDlg {
   void OnRecalculate(CPrompts& prompts);
 
  private:
+  bool TakeFields(CPrompts& prompts);
   const CNetworkParamsDlg& mParams;
+  std::string mstrRefusedField, mstrRefusedMessage;
 };
 
 }  // namespace tarve

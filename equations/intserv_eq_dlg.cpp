@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/field_text.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -14,8 +15,8 @@ namespace {
 
 constexpr const char* SECTION = "IntServEq";
 
-// A field's number: its leading number, and 0 for one that is not finite ("inf", "1e999").
-double FieldNumber(const std::string& strText) {
+// A settings value: its leading number, and 0 for one that is not finite ("inf", "1e999").
+double SettingsNumber(const std::string& strText) {
   double dValue = LeadingNumber(strText.c_str());
   return std::isfinite(dValue) ? dValue : 0.0;
 }
@@ -25,7 +26,7 @@ double FieldNumber(const std::string& strText) {
 std::string FieldText(double dValue) {
   if (!std::isfinite(dValue)) return "-";
   std::string strText = Format("%.15g", dValue);
-  if (LeadingNumber(strText.c_str()) != dValue) strText = Format("%.17g", dValue);
+  if (FieldNumber(strText) != dValue) strText = Format("%.17g", dValue);
   return strText;
 }
 
@@ -80,12 +81,29 @@ void ReportNoSolution(CPrompts& prompts, const char* pszTitle, const CSolutionCh
 
 }  // namespace
 
-void CIntServEqDlg::FieldsToMembers() {
-  mdSigma = FieldNumber(mFields.strSigma);
-  mdRho = FieldNumber(mFields.strRho);
-  mdPeak = FieldNumber(mFields.strPeak);
-  mdD = FieldNumber(mFields.strD);
-  mdR = FieldNumber(mFields.strR);
+bool CIntServEqDlg::FieldsToMembers() {
+  double dSigma = mdSigma, dRho = mdRho, dPeak = mdPeak, dD = mdD, dR = mdR;
+  CFieldReader reader;
+  reader.Number(mFields.strSigma, "Sigma (bits):", dSigma);
+  reader.Number(mFields.strRho, "Rho (b/s):", dRho);
+  reader.Number(mFields.strPeak, "Peak (b/s):", dPeak);
+  reader.Number(mFields.strD, "Delay (s) :", dD);
+  reader.Number(mFields.strR, "R (b/s) :", dR);
+  mstrRefusedField = reader.RefusedLabel();
+  mstrRefusedMessage = reader.Message();
+  if (reader.Refused()) return false;
+  mdSigma = dSigma;
+  mdRho = dRho;
+  mdPeak = dPeak;
+  mdD = dD;
+  mdR = dR;
+  return true;
+}
+
+bool CIntServEqDlg::TakeFields(CPrompts& prompts) {
+  if (FieldsToMembers()) return true;
+  prompts.MessageBox(mstrRefusedMessage, EIcon::Warning);
+  return false;
 }
 
 void CIntServEqDlg::MembersToFields() {
@@ -105,7 +123,7 @@ void CIntServEqDlg::LoadSettings(const CSettings& settings) {
   mdRho = ReadInteger(settings, "RHO");
   mdPeak = ReadInteger(settings, "PEAK");
   mdR = ReadInteger(settings, "R");
-  mdD = FieldNumber(settings.GetString(SECTION, "D", "0.0"));
+  mdD = SettingsNumber(settings.GetString(SECTION, "D", "0.0"));
   mstrIetfRate.clear();
   mstrPgRate.clear();
   mdIetfDelay = 0.0;
@@ -122,9 +140,10 @@ void CIntServEqDlg::SaveSettings(CSettings& settings) const {
   settings.WriteString(SECTION, "D", Format("%.5g", mdD));
 }
 
-void CIntServEqDlg::OnCloseBox(CSettings& settings) {
-  FieldsToMembers();
+bool CIntServEqDlg::OnCloseBox(CSettings& settings, CPrompts& prompts) {
+  if (!TakeFields(prompts)) return false;
   SaveSettings(settings);
+  return true;
 }
 
 void CIntServEqDlg::LogPath() const {
@@ -134,7 +153,7 @@ void CIntServEqDlg::LogPath() const {
 }
 
 void CIntServEqDlg::OnIetfRate(CPrompts& prompts) {
-  FieldsToMembers();
+  if (!TakeFields(prompts)) return;
   if (mdRho == 0.0 || mdPeak == 0.0 || mdD == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
@@ -162,7 +181,7 @@ void CIntServEqDlg::OnIetfRate(CPrompts& prompts) {
 }
 
 void CIntServEqDlg::OnPgRate(CPrompts& prompts) {
-  FieldsToMembers();
+  if (!TakeFields(prompts)) return;
   // The peak is asked for although the Parekh-Gallager reservation does not use it.
   if (mdRho == 0.0 || mdPeak == 0.0 || mdD == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
@@ -191,7 +210,7 @@ void CIntServEqDlg::OnPgRate(CPrompts& prompts) {
 }
 
 void CIntServEqDlg::OnIetfDelay(CPrompts& prompts) {
-  FieldsToMembers();
+  if (!TakeFields(prompts)) return;
   if (mdRho == 0.0 || mdPeak == 0.0 || mdR == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
@@ -218,7 +237,7 @@ void CIntServEqDlg::OnIetfDelay(CPrompts& prompts) {
 }
 
 void CIntServEqDlg::OnPgDelay(CPrompts& prompts) {
-  FieldsToMembers();
+  if (!TakeFields(prompts)) return;
   if (mdRho == 0.0 || mdPeak == 0.0 || mdR == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {

@@ -32,17 +32,21 @@ class CIntServEqDlg {
   double mdIetfDelay = 0.0, mdPgDelay = 0.0;        // its results
   SFields mFields;
 
-  // The input fields into the members (a text that is not a finite number reads as 0); the
-  // read-only result fields only ever show the members.
-  void FieldsToMembers();
+  // The input fields into the members by the fields' rule (base/field_text.h); the read-only
+  // result fields only ever show the members. False, with the members as they were, when a
+  // field is refused: RefusedField() then names its label and RefusedMessage() says why.
+  bool FieldsToMembers();
   void MembersToFields();
+  const std::string& RefusedField() const { return mstrRefusedField; }
+  const std::string& RefusedMessage() const { return mstrRefusedMessage; }
 
   // Opening: the section "IntServEq" into the members and the fields.
   void LoadSettings(const CSettings& settings);
   void SaveSettings(CSettings& settings) const;
   // The close box of the title bar: the fields into the members, then saved. (Escape saves
-  // nothing and needs no call.)
-  void OnCloseBox(CSettings& settings);
+  // nothing and needs no call.) A refused field is named in a warning and nothing is saved:
+  // false, and the window stays open.
+  bool OnCloseBox(CSettings& settings, CPrompts& prompts);
 
   // Inputs out of an equation's domain (a delay not above Dtot, a reservation below the token
   // rate, a negative sigma) and results that are none (a reservation of 0, a negative delay)
@@ -58,6 +62,9 @@ class CIntServEqDlg {
 
  private:
   void LogPath() const;
+  // FieldsToMembers, and the warning naming a refused field.
+  bool TakeFields(CPrompts& prompts);
+  std::string mstrRefusedField, mstrRefusedMessage;
 
   const CNetworkParamsDlg& mParams;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/field_text.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -12,8 +13,8 @@ namespace {
 
 constexpr const char* SECTION = "Network";
 
-// A number that enters the members from a field or from the settings file: its leading
-// number, and 0 for a text whose leading number is not finite ("inf", "nan", "1e999"), so
+// A number that enters the members from the settings file: its leading number, and 0 for a
+// text whose leading number is not finite ("inf", "nan", "1e999"), so
 // that no total and no table column is ever built from an infinity or a NaN.
 double FiniteLeadingNumber(const std::string& strText) {
   double dValue = LeadingNumber(strText.c_str());
@@ -22,12 +23,25 @@ double FiniteLeadingNumber(const std::string& strText) {
 
 std::string RowKey(const char* pszName, int iRow) { return Format("%s%d", pszName, iRow + 1); }
 
-// A member as its field shows it: the shortest of "%.15g" and "%.17g" that reads back as the
-// same value, so copying the fields back into the members changes nothing.
-std::string FieldText(double dValue) {
-  std::string strText = Format("%.15g", dValue);
-  if (LeadingNumber(strText.c_str()) != dValue) strText = Format("%.17g", dValue);
-  return strText;
+// A member as its field shows it: ten significant digits fit the field and read well
+// (0.00252 rather than 0.0025199999999999997).
+std::string FieldText(double dValue) { return Format("%.10g", dValue); }
+
+std::string_view Trimmed(std::string_view str) {
+  while (!str.empty() && (str.front() == ' ' || str.front() == '\t')) str.remove_prefix(1);
+  while (!str.empty() && (str.back() == ' ' || str.back() == '\t')) str.remove_suffix(1);
+  return str;
+}
+
+// A field into its member. A field that still shows the member (its text, or the number that
+// text reads as) keeps the member exact; anything else is read by the fields' rule.
+void ReadShown(CFieldReader& reader, const std::string& strText, const std::string& strLabel, double& dValue) {
+  const std::string strShown = FieldText(dValue);
+  if (Trimmed(strText) == strShown) return;
+  double dRead = dValue;
+  if (!reader.Number(strText, strLabel, dRead)) return;
+  if (FieldNumber(strShown) == dRead) return;
+  dValue = dRead;
 }
 
 double ReadInteger(const CSettings& settings, const std::string& strKey) {
@@ -56,16 +70,41 @@ void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, do
 
 uint32_t CNetworkParamsDlg::GetM() const { return TruncU32(mdM); }
 
-void CNetworkParamsDlg::FieldsToMembers() {
+std::string CNetworkParamsDlg::RowLabel(const char* pszColumn, int iRow) {
+  return Format("%s, row %d", pszColumn, iRow + 1);
+}
+
+bool CNetworkParamsDlg::FieldsToMembers() {
+  std::array<double, NETWORK_ROWS> bw = mdBW, mtu = mdMTU;
+  double dM = mdM, dCtot = mdCtot, dDtot = mdDtot, dEtot = mdEtot;
+  uint32_t uHops = muHops;
+  CFieldReader reader;
   for (int i = 0; i < NETWORK_ROWS; ++i) {
-    mdBW[i] = FiniteLeadingNumber(mFields.strBW[i]);
-    mdMTU[i] = FiniteLeadingNumber(mFields.strMTU[i]);
+    ReadShown(reader, mFields.strBW[i], RowLabel("BW (b/s)", i), bw[i]);
+    ReadShown(reader, mFields.strMTU[i], RowLabel("MTU (bits)", i), mtu[i]);
   }
-  mdM = FiniteLeadingNumber(mFields.strM);
-  mdCtot = FiniteLeadingNumber(mFields.strCtot);
-  mdDtot = FiniteLeadingNumber(mFields.strDtot);
-  mdEtot = FiniteLeadingNumber(mFields.strEtot);
-  muHops = TruncU32(FiniteLeadingNumber(mFields.strHops));
+  ReadShown(reader, mFields.strM, "M(bits) :", dM);
+  ReadShown(reader, mFields.strCtot, "Ctot (bits):", dCtot);
+  ReadShown(reader, mFields.strDtot, "Dtot (s):", dDtot);
+  ReadShown(reader, mFields.strEtot, "Etot (s):", dEtot);
+  reader.Unsigned(mFields.strHops, "Hops:", uHops);
+  mstrRefusedField = reader.RefusedLabel();
+  mstrRefusedMessage = reader.Message();
+  if (reader.Refused()) return false;
+  mdBW = bw;
+  mdMTU = mtu;
+  mdM = dM;
+  mdCtot = dCtot;
+  mdDtot = dDtot;
+  mdEtot = dEtot;
+  muHops = uHops;
+  return true;
+}
+
+bool CNetworkParamsDlg::TakeFields(CPrompts& prompts) {
+  if (FieldsToMembers()) return true;
+  prompts.MessageBox(mstrRefusedMessage, EIcon::Warning);
+  return false;
 }
 
 void CNetworkParamsDlg::MembersToFields() {
@@ -117,7 +156,7 @@ void CNetworkParamsDlg::SaveNetworkSettings(CSettings& settings) const {
 }
 
 void CNetworkParamsDlg::UpdateParameters(CPrompts& prompts) {
-  FieldsToMembers();
+  if (!TakeFields(prompts)) return;
   if (mdM == 0.0) prompts.MessageBox("The value M is required", EIcon::Warning);
   muHops = 0;
   mdCtot = 0.0;
@@ -153,9 +192,10 @@ void CNetworkParamsDlg::LogNetworkParameters() const {
   LogLine("");
 }
 
-void CNetworkParamsDlg::OnNetworkUpdate() {
-  FieldsToMembers();
+bool CNetworkParamsDlg::OnNetworkUpdate(CPrompts& prompts) {
+  if (!TakeFields(prompts)) return false;
   LogNetworkParameters();
+  return true;
 }
 
 void CNetworkParamsDlg::Create(const CSettings& settings) {

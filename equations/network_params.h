@@ -39,8 +39,18 @@ class CNetworkParamsDlg {
   uint32_t GetHops() const { return muHops; }
   uint32_t GetM() const;
 
-  void FieldsToMembers();
+  // The fields into the members by the fields' rule (base/field_text.h). A field that still
+  // shows its member, as MembersToFields wrote it or as the same number typed again, leaves
+  // the member exactly as it was, so showing a value rounded changes nothing the tools use.
+  // False, with every member as it was, when a field is refused: RefusedField() then names
+  // its label and RefusedMessage() says why.
+  bool FieldsToMembers();
+  // Each value with "%.10g" (the settings' own format for Dtot and Etot), Hops as an integer.
   void MembersToFields();
+  const std::string& RefusedField() const { return mstrRefusedField; }
+  const std::string& RefusedMessage() const { return mstrRefusedMessage; }
+  // The labels by which a refused row field is named: "BW (b/s), row 3", "MTU (bits), row 3".
+  static std::string RowLabel(const char* pszColumn, int iRow);
 
   // Reads the section "Network". Ctot, Dtot and Etot must be finite and not below 0: a value
   // that is not is refused (the member keeps 0) and its message returned, one per value. A
@@ -48,13 +58,21 @@ class CNetworkParamsDlg {
   std::vector<std::string> LoadNetworkSettings(const CSettings& settings);
   void SaveNetworkSettings(CSettings& settings) const;
 
-  void UpdateParameters(CPrompts& prompts);  // "Update Parameters"
-  void LogNetworkParameters() const;         // the table; "&Network update" copies the fields first
-  void OnNetworkUpdate();                    // "&Network update"
+  // "Update Parameters"; a refused field is named in a warning and nothing is computed.
+  void UpdateParameters(CPrompts& prompts);
+  void LogNetworkParameters() const;  // the table; "&Network update" copies the fields first
+  // "&Network update"; a refused field is named in a warning and nothing is logged (false).
+  bool OnNetworkUpdate(CPrompts& prompts);
+  // Enter and the close box: the fields into the members; a refused field is named in a
+  // warning (false: the window stays open).
+  bool TakeFields(CPrompts& prompts);
 
   // Creation at start-up: settings read into the members and fields, fields copied back,
   // the values refused logged, then the table.
   void Create(const CSettings& settings);
+
+ private:
+  std::string mstrRefusedField, mstrRefusedMessage;
 };
 
 }  // namespace tarve

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/format.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "traffic/trace_files.h"
 
@@ -20,7 +22,13 @@ void CTrafficLoadDlg::Init(const std::string& strPath, uint32_t uCount) {
   mbBytes = strExt == "wrb";
 }
 
-void CTrafficLoadDlg::OnSwap() { mbIntervalEditable = !mbIntervalEditable; }
+void CTrafficLoadDlg::OnSwap() {
+  mbIntervalEditable = !mbIntervalEditable;
+  if (mbIntervalEditable)
+    OnLeaveInterval();
+  else
+    OnLeaveFramesPerSecond();
+}
 
 void CTrafficLoadDlg::OnLeaveFramesPerSecond() {
   // Only the editable one of the two fields drives the other; with 0 frames per second the
@@ -35,7 +43,18 @@ void CTrafficLoadDlg::OnLeaveInterval() {
   muFramesPerSecond = (mdInterval > 0.0 && std::isfinite(mdInterval)) ? RoundU32(1.0 / mdInterval) : 0;
 }
 
+std::string CTrafficLoadDlg::KeptRateNote() const {
+  if (!mbIntervalEditable || muFramesPerSecond == 0) return {};
+  const std::string strTyped = Format("%.10g", mdInterval);
+  const std::string strKept = Format("%.10g", 1.0 / muFramesPerSecond);
+  if (strTyped == strKept) return {};
+  return Format("The interval %s s is kept as %u frames/s (%s s)", strTyped.c_str(), muFramesPerSecond,
+                strKept.c_str());
+}
+
 bool CTrafficLoadDlg::OnLoad(CPrompts& prompts) {
+  // The field being typed decides, also when "&Load" comes before it was left.
+  if (mbIntervalEditable) OnLeaveInterval();
   if (muNumFrames == 0 || muFramesPerSecond == 0) {
     prompts.MessageBox("Please, introduce period or frequency", EIcon::Warning);
     return false;
@@ -65,6 +84,8 @@ bool ReadTraffic(CPrompts& prompts, const std::function<bool(CTrafficLoadDlg&)>&
     prompts.MessageBox(TrafficFileError(*path), EIcon::Error);
     return false;
   }
+  const std::string strNote = dlg.KeptRateNote();
+  if (!strNote.empty()) LogLine("  " + strNote);
   return true;
 }
 

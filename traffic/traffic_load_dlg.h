@@ -23,11 +23,17 @@ class CTrafficLoadDlg {
 
   // Initial values for a chosen path and its count (the extension preselects the boxes).
   void Init(const std::string& strPath, uint32_t uCount);
-  void OnSwap();              // "<>"
+  // "<>": the other field becomes editable, and the one that is no longer editable is set
+  // from it, so that the two always agree.
+  void OnSwap();
   void OnLeaveFramesPerSecond();
   void OnLeaveInterval();
   // "&Load": true when the window may close.
   bool OnLoad(CPrompts& prompts);
+  // While the interval is typed, the frame rate kept is 1 / interval rounded; when the
+  // interval of that rate differs from the typed one (at the ten digits shown), the text
+  // "The interval 0.0333667 s is kept as 30 frames/s (0.03333333333 s)"; empty otherwise.
+  std::string KeptRateNote() const;
 };
 
 // The message of a trace that cannot be loaded: "File error reading the traffic", then the

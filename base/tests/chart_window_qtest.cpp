@@ -242,6 +242,46 @@ class ChartWindowTest : public QObject {
     delete pWidget.data();
   }
 
+  // A refused rate is named in the status area and keeps the tangent drawn; the next good
+  // rate, applied with Enter, clears the message.
+  void refusedRatesAreNamedInTheStatusArea() {
+    SChart chart;
+    chart.series.push_back({"Arrivals", SChartSeries::EKind::Line, {0, 1, 2}, {0, 10, 30}});
+    std::vector<double> calls;
+    auto make = [&calls](double dRate) {
+      calls.push_back(dRate);
+      return std::vector<SChartSeries>{{"Tangent", SChartSeries::EKind::Line, {0, 2}, {5, 5 + 2 * dRate}, true}};
+    };
+    QPointer<QWidget> pWidget = OpenChartWindow(nullptr, chart, QStringLiteral("Tangent rate (b/s):"), 20.0, make);
+    auto* pWindow = qobject_cast<CChartWindow*>(pWidget.data());
+    QVERIFY(pWindow);
+    QLineEdit* pField = pWindow->ParameterField();
+    QVERIFY(pField);
+    const struct {
+      const char* pszText;
+      const char* pszStatus;
+    } refused[] = {
+        {"-5", "Please, enter a number from 0 up in \"Tangent rate (b/s)\""},
+        {"12abc", "Please, enter a number from 0 up in \"Tangent rate (b/s)\""},
+        {"", "Please, enter a number from 0 up in \"Tangent rate (b/s)\""},
+        {"1,5", "Please, enter a number from 0 up in \"Tangent rate (b/s)\""},
+    };
+    for (const auto& c : refused) {
+      pField->setText(QString::fromLatin1(c.pszText));
+      QTest::keyClick(pField, Qt::Key_Return);
+      QCOMPARE(pWindow->ReadOut(), QString::fromLatin1(c.pszStatus));
+      QCOMPARE(calls, std::vector<double>{20.0});
+      QCOMPARE(pWindow->Chart().series.size(), size_t{2});  // the tangent of 20 b/s is still drawn
+      QCOMPARE(pWindow->DisplayedPoints(1), (std::vector<std::pair<double, double>>{{0, 5}, {2, 45}}));
+    }
+    pField->setText(QStringLiteral(" 0 "));
+    QTest::keyClick(pField, Qt::Key_Enter);
+    QCOMPARE(calls.back(), 0.0);
+    QCOMPARE(pWindow->ReadOut(), QString());
+    QCOMPARE(pWindow->DisplayedPoints(1), (std::vector<std::pair<double, double>>{{0, 5}, {2, 5}}));
+    delete pWidget.data();
+  }
+
   void severalWindowsKeepTheirData() {
     SChart a, b;
     a.series.push_back({"a", SChartSeries::EKind::Line, {0, 1}, {1, 2}});

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
-#include <QLocale>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPushButton>
@@ -26,6 +25,7 @@
 #include <cmath>
 
 #include "base/chart_data.h"
+#include "base/field_text.h"
 #include "base/ui/qt_prompts.h"
 
 namespace tarve {
@@ -114,6 +114,8 @@ struct CChartWindow::SImpl {
   QCheckBox* pLogY = nullptr;
   QHBoxLayout* pRow = nullptr;
   QLineEdit* pParameter = nullptr;
+  std::string strParameterLabel;
+  QString strRefusal;  // the status text of the last refused parameter, until a good one
   QAbstractAxis* pAxisX = nullptr;
   QAbstractAxis* pAxisY = nullptr;
   bool bLogX = false, bLogY = false, bCanLogX = false, bCanLogY = false;
@@ -241,6 +243,7 @@ void CChartWindow::ComputeExtent() {
 
 void CChartWindow::SetParameter(const QString& strLabel, double dInitial, ParameterSeries make) {
   mMakeSeries = std::move(make);
+  mp->strParameterLabel = strLabel.toStdString();
   if (!mp->pParameter) {
     auto* pLabel = new QLabel(strLabel);
     mp->pParameter = new QLineEdit;
@@ -268,14 +271,15 @@ QLineEdit* CChartWindow::ParameterField() const { return mp->pParameter; }
 
 bool CChartWindow::ApplyParameter() {
   if (!mp->pParameter || !mMakeSeries) return false;
-  bool bOk = false;
-  const QString strText = mp->pParameter->text().trimmed();
-  double dValue = strText.toDouble(&bOk);
-  if (!bOk) dValue = QLocale().toDouble(strText, &bOk);
-  if (!bOk || !std::isfinite(dValue)) {
-    mp->pStatus->setText(QStringLiteral("Not a number: ") + strText);
+  CFieldReader reader;
+  double dValue = 0.0;
+  if (!reader.NonNegative(mp->pParameter->text().toStdString(), mp->strParameterLabel, dValue)) {
+    mp->strRefusal = QString::fromStdString(reader.Message());
+    mp->pStatus->setText(mp->strRefusal);
     return false;
   }
+  if (!mp->strRefusal.isEmpty() && mp->pStatus->text() == mp->strRefusal) mp->pStatus->clear();
+  mp->strRefusal.clear();
   std::vector<SChartSeries> added = mMakeSeries(dValue);
   mChart.series.resize(muOwnSeries);
   for (SChartSeries& series : added) mChart.series.push_back(std::move(series));

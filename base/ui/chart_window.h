@@ -39,10 +39,12 @@ class CChartWindow : public QWidget {
 
   // A number field with its label in the button row: Enter or "Apply" calls make(value) and its
   // series replace those of the previous value, after the chart's own; they are exported too.
+  // The value is read by the fields' rule and must be from 0 up (a rate); a refused text is
+  // named in the status area and changes nothing, and the next good value clears the message.
   using ParameterSeries = std::function<std::vector<SChartSeries>(double)>;
   void SetParameter(const QString& strLabel, double dInitial, ParameterSeries make);
   QLineEdit* ParameterField() const;  // null until SetParameter
-  bool ApplyParameter();              // as Enter does; false (and nothing changed) for text that is no number
+  bool ApplyParameter();              // as Enter does; false (and nothing changed) for a refused text
 
   // Seams for the tests and the export buttons; false when the file cannot be written.
   bool SavePng(const QString& strPath);

@@ -21,10 +21,35 @@ void SetFieldEditable(QLineEdit* pEdit, bool bEditable) {
   pEdit->setPalette(palette);
 }
 
-double ReadNumberField(const QLineEdit* pEdit) {
-  bool bOk = false;
-  const double dValue = pEdit->text().trimmed().toDouble(&bOk);
-  return bOk && std::isfinite(dValue) ? dValue : 0.0;
+void CWidgetFields::Note(QLineEdit* pEdit, bool bRead) {
+  if (!bRead && !mpRefused) mpRefused = pEdit;
+}
+
+void CWidgetFields::Number(QLineEdit* pEdit, const char* pszLabel, double& dValue) {
+  Note(pEdit, mReader.Number(pEdit->text().toStdString(), pszLabel, dValue));
+}
+
+void CWidgetFields::Unsigned(QLineEdit* pEdit, const char* pszLabel, uint32_t& uValue) {
+  Note(pEdit, mReader.Unsigned(pEdit->text().toStdString(), pszLabel, uValue));
+}
+
+bool CWidgetFields::Accepted() {
+  if (!mReader.Refused()) return true;
+  mPrompts.MessageBox(mReader.Message(), EIcon::Warning);
+  FocusRefusedField(mpRefused);
+  return false;
+}
+
+void FocusRefusedField(const std::string& strLabel, const LabelledFields& fields) {
+  if (strLabel.empty()) return;
+  for (const auto& [strName, pEdit] : fields)
+    if (strName == strLabel) return FocusRefusedField(pEdit);
+}
+
+void FocusRefusedField(QLineEdit* pEdit) {
+  if (!pEdit) return;
+  pEdit->setFocus(Qt::OtherFocusReason);
+  pEdit->selectAll();
 }
 
 void ShowNumberField(QLineEdit* pEdit, double dValue) {

@@ -6,6 +6,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/field_text.h"
+#include "base/prompts.h"
 
 namespace tarve {
 
@@ -17,8 +24,30 @@ QLineEdit* NewField(QWidget* pParent, const char* pszName, bool bReadOnly = fals
 // that they do not look like fields waiting for input.
 void SetFieldEditable(QLineEdit* pEdit, bool bEditable);
 
-// The number a field holds; a text that is not a finite number reads as 0.
-double ReadNumberField(const QLineEdit* pEdit);
+// Reads a window's fields with the one rule of base/field_text.h, in order. A refused field
+// leaves its value as it was. Accepted() then tells whether the button may go on: at the first
+// refused field it shows the message (a warning) through the window's prompts and gives that
+// field the focus, and the button does nothing else.
+class CWidgetFields {
+ public:
+  explicit CWidgetFields(CPrompts& prompts) : mPrompts(prompts) {}
+  void Number(QLineEdit* pEdit, const char* pszLabel, double& dValue);
+  void Unsigned(QLineEdit* pEdit, const char* pszLabel, uint32_t& uValue);
+  bool Accepted();
+
+ private:
+  void Note(QLineEdit* pEdit, bool bRead);
+  CPrompts& mPrompts;
+  CFieldReader mReader;
+  QLineEdit* mpRefused = nullptr;
+};
+
+// The focus to a field whose text was refused, its text selected for retyping.
+void FocusRefusedField(QLineEdit* pEdit);
+// The same for the field of a window's logic that refused the label strLabel (its
+// RefusedField()); nothing when the label is empty or not among the window's fields.
+using LabelledFields = std::vector<std::pair<std::string, QLineEdit*>>;
+void FocusRefusedField(const std::string& strLabel, const LabelledFields& fields);
 // Shows a number with up to 15 significant digits, or "-" when it is not a finite number.
 void ShowNumberField(QLineEdit* pEdit, double dValue);
 

@@ -60,14 +60,18 @@ class CReservationWindowsTest : public QObject {
     QCOMPARE(Field(window, "Sigma"), QString("2"));
     QCOMPARE(Field(window, "Iterations"), QString("2"));
     QVERIFY(window.Logic().mbPg);
-    // No solution shows -1; a text that is no number reads as 0 and asks for a delay.
+    // No solution shows -1; a text that is no number is refused by name and stays as typed.
     SetField(window, "D", "0.25");
     Click(window, "Iterative");
     QCOMPARE(Field(window, "R"), QString("-1"));
     SetField(window, "D", "abc");
     Click(window, "Iterative");
+    QCOMPARE(prompts.Messages().back(), std::string("Please, enter a number in \"D(s)\""));
+    QCOMPARE(Field(window, "D"), QString("abc"));
+    QCOMPARE(Field(window, "R"), QString("-1"));
+    SetField(window, "D", "0");
+    Click(window, "Iterative");
     QCOMPARE(prompts.Messages().back(), std::string("Please, introduce network parameters or delay"));
-    QCOMPARE(Field(window, "D"), QString("0"));
     // An endless sweep is refused and writes nothing.
     SetField(window, "D0", "0.5");
     SetField(window, "D1", "1");

@@ -119,9 +119,13 @@ class CSigmaWindowsTest : public QObject {
     SetText(window, "RhoSigma", "3");
     Click(window, "GetRho");
     QCOMPARE(Text(window, "Rho"), QString("7"));
-    SetText(window, "RhoSigma", "nan");  // not a number: 0
+    SetText(window, "RhoSigma", "nan");  // not a number: refused by name, nothing computed
     Click(window, "GetRho");
-    QCOMPARE(Text(window, "RhoSigma"), QString("0"));
+    QCOMPARE(LastMessage(prompts), QString("Please, enter a number in \"sigma (bits)\""));
+    QCOMPARE(Text(window, "RhoSigma"), QString("nan"));
+    QCOMPARE(Text(window, "Rho"), QString("7"));
+    SetText(window, "RhoSigma", "0");
+    Click(window, "GetRho");
     QCOMPARE(Text(window, "Rho"), QString("10"));
     SetText(window, "FileRho", "5");
     Click(window, "Generate");

@@ -60,12 +60,14 @@ CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnve
 
 CBackupReservationWindow::~CBackupReservationWindow() = default;
 
-void CBackupReservationWindow::FromWidgets() {
-  mDlg.mdD0 = ReadNumberField(mpD0);
-  mDlg.mdD1 = ReadNumberField(mpD1);
-  mDlg.mdIncD = ReadNumberField(mpIncD);
-  mDlg.mdReduction = ReadNumberField(mpReduction);
-  mDlg.mdPhi = ReadNumberField(mpPhi);
+bool CBackupReservationWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpD0, "d0 :", mDlg.mdD0);
+  fields.Number(mpD1, "d1 :", mDlg.mdD1);
+  fields.Number(mpIncD, "Inc d :", mDlg.mdIncD);
+  fields.Number(mpReduction, "Reduction (d'=R*d)", mDlg.mdReduction);
+  fields.Number(mpPhi, "Phi", mDlg.mdPhi);
+  return fields.Accepted();
 }
 
 void CBackupReservationWindow::ToWidgets() {
@@ -77,7 +79,7 @@ void CBackupReservationWindow::ToWidgets() {
 }
 
 void CBackupReservationWindow::OnGenerateFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
 }

@@ -31,8 +31,6 @@ CColourLabel* NewHeading(QWidget* pParent, const char* pszText) {
   return pLabel;
 }
 
-uint32_t ReadUnsigned(const QLineEdit* pEdit) { return TruncU32(ReadNumberField(pEdit)); }
-
 QLineEdit* NewNamedField(QWidget* pParent, const std::string& strName, bool bReadOnly, int iWidth) {
   return NewField(pParent, strName.c_str(), bReadOnly, iWidth);
 }
@@ -183,29 +181,34 @@ void CBufferOptWindow::ShowProgress(const std::string& strText) {
 template <typename F>
 void CBufferOptWindow::Run(F fnMethod) {
   if (mbBusy) return;
+  if (!FromWidgets()) return;
   mbBusy = true;
-  FromWidgets();
   fnMethod();
   mpProgress->clear();
   ToWidgets();
   mbBusy = false;
 }
 
-void CBufferOptWindow::FromWidgets() {
-  for (size_t j = 0; j < BUFFER_TYPES; ++j) mDlg.muN[j] = ReadUnsigned(mpN[j]);
-  mDlg.muLinkBandwidth = ReadUnsigned(mpBandwidth);
-  mDlg.muMTU = ReadUnsigned(mpMTU);
-  mDlg.muM = ReadUnsigned(mpM);
-  mDlg.muNodes = ReadUnsigned(mpNodes);
-  mDlg.mdD = ReadNumberField(mpD);
-  mDlg.muC = ReadUnsigned(mpC);
-  mDlg.muC0 = ReadUnsigned(mpC0);
-  mDlg.muC1 = ReadUnsigned(mpC1);
-  mDlg.muIncC = ReadUnsigned(mpIncC);
+bool CBufferOptWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  for (size_t j = 0; j < BUFFER_TYPES; ++j) {
+    const std::string strLabel = "N\u00ba " + std::to_string(j + 1);
+    fields.Unsigned(mpN[j], strLabel.c_str(), mDlg.muN[j]);
+  }
+  fields.Unsigned(mpBandwidth, "Link Bandwidth (bps):", mDlg.muLinkBandwidth);
+  fields.Unsigned(mpMTU, "MTU (bits):", mDlg.muMTU);
+  fields.Unsigned(mpM, "M (bits):", mDlg.muM);
+  fields.Unsigned(mpNodes, "Nodes :", mDlg.muNodes);
+  fields.Number(mpD, "D (s) :", mDlg.mdD);
+  fields.Unsigned(mpC, "C (bps) :", mDlg.muC);
+  fields.Unsigned(mpC0, "C0 :", mDlg.muC0);
+  fields.Unsigned(mpC1, "C1 :", mDlg.muC1);
+  fields.Unsigned(mpIncC, "C increment:", mDlg.muIncC);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
   mDlg.mbRecalculate = mpRecalculate->isChecked();
   mDlg.mbIncludeSimulation = mpIncludeSimulation->isChecked();
-  mDlg.muIterations = ReadUnsigned(mpIterations);
+  fields.Unsigned(mpIterations, "Iterations :", mDlg.muIterations);
+  return fields.Accepted();
 }
 
 void CBufferOptWindow::ToWidgets() {

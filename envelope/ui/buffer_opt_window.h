@@ -25,7 +25,7 @@ class CBufferOptWindow : public QDialog {
   void ToWidgets();
 
  private:
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   // Copies the fields in, runs one button's method, copies the members back.
   template <typename F>
   void Run(F fnMethod);

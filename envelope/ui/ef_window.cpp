@@ -111,30 +111,32 @@ void CDiffServEFWindow::ToWidgets() {
   mpSegments->setText(QString::number(mDlg.muSegments));
 }
 
-void CDiffServEFWindow::FromWidgets() {
-  mDlg.mdD = ReadNumberField(mpD);
-  mDlg.mdD0 = ReadNumberField(mpD0);
-  mDlg.mdD1 = ReadNumberField(mpD1);
-  mDlg.mdIncD = ReadNumberField(mpIncD);
+bool CDiffServEFWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpD, "D (s) :", mDlg.mdD);
+  fields.Number(mpD0, "d0 :", mDlg.mdD0);
+  fields.Number(mpD1, "d1 :", mDlg.mdD1);
+  fields.Number(mpIncD, "Inc d :", mDlg.mdIncD);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
-  mDlg.mdSeqD = ReadNumberField(mpSeqD);
-  mDlg.muSegments = TruncU32(ReadNumberField(mpSegments));
+  fields.Number(mpSeqD, "D (s) :", mDlg.mdSeqD);
+  fields.Unsigned(mpSegments, "Segments (s):", mDlg.muSegments);
+  return fields.Accepted();
 }
 
 void CDiffServEFWindow::OnFind() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnFind(*mpPrompts);
   ToWidgets();
 }
 
 void CDiffServEFWindow::OnGenerateFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
 }
 
 void CDiffServEFWindow::OnGenerateSequence() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerateSequence(*mpPrompts);
   ToWidgets();
 }

@@ -25,7 +25,7 @@ class CDiffServEFWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnFind();
   void OnGenerateFile();
   void OnGenerateSequence();

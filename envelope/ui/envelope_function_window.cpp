@@ -51,10 +51,12 @@ CEnvelopeFunctionWindow::CEnvelopeFunctionWindow(QWidget* pParent, const CEnvelo
 
 CEnvelopeFunctionWindow::~CEnvelopeFunctionWindow() = default;
 
-void CEnvelopeFunctionWindow::FromWidgets() {
-  mDlg.mdT0 = ReadNumberField(mpT0);
-  mDlg.mdT1 = ReadNumberField(mpT1);
-  mDlg.mdIncT = ReadNumberField(mpIncT);
+bool CEnvelopeFunctionWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpT0, "t0(s) :", mDlg.mdT0);
+  fields.Number(mpT1, "t1(s) :", mDlg.mdT1);
+  fields.Number(mpIncT, "Inc t (s):", mDlg.mdIncT);
+  return fields.Accepted();
 }
 
 void CEnvelopeFunctionWindow::ToWidgets() {
@@ -64,7 +66,7 @@ void CEnvelopeFunctionWindow::ToWidgets() {
 }
 
 void CEnvelopeFunctionWindow::OnGenerateFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
 }

@@ -24,7 +24,7 @@ class CEnvelopeFunctionWindow : public QDialog {
 
  private:
   void OnGenerateFile();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void ToWidgets();
 
   CEnvelopeFunctionDlg mDlg;

@@ -81,10 +81,12 @@ void CReduceForDelayWindow::ToWidgets() {
   mpPg->setChecked(mDlg.mbPg);
 }
 
-void CReduceForDelayWindow::FromWidgets() {
-  mDlg.mdD0 = ReadNumberField(mpD0);
-  mDlg.mdD1 = ReadNumberField(mpD1);
+bool CReduceForDelayWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpD0, "Initial delay (s):", mDlg.mdD0);
+  fields.Number(mpD1, "Required delay (s):", mDlg.mdD1);
   mDlg.mbPg = mpPg->isChecked();
+  return fields.Accepted();
 }
 
 bool CReduceForDelayWindow::OnPass(uint32_t uIteration) {
@@ -95,7 +97,7 @@ bool CReduceForDelayWindow::OnPass(uint32_t uIteration) {
 
 void CReduceForDelayWindow::OnReduce() {
   if (mbRunning) return;
-  FromWidgets();
+  if (!FromWidgets()) return;
   mbRunning = true;
   mpReduce->setEnabled(false);
   {

@@ -34,7 +34,7 @@ class CReduceForDelayWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnReduce();
   // Between two clippings: shows the pass count in "I :" and lets the window repaint and
   // answer; false once the window was asked to close.

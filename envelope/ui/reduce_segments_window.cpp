@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "base/ui/chart_window.h"
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 #include "envelope/tool_charts.h"
@@ -121,11 +122,10 @@ CReduceSegmentsWindow::CReduceSegmentsWindow(QWidget* pParent, const CEnvelopePo
 
 CReduceSegmentsWindow::~CReduceSegmentsWindow() = default;
 
-void CReduceSegmentsWindow::FromWidgets() {
-  // A text that is not a whole number reads as 0, for which the button does nothing.
-  bool bOk = false;
-  const uint32_t uSegments = mpSegments->text().trimmed().toUInt(&bOk);
-  mDlg.muSegments = bOk ? uSegments : 0;
+bool CReduceSegmentsWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Unsigned(mpSegments, "Segments :", mDlg.muSegments);
+  return fields.Accepted();
 }
 
 void CReduceSegmentsWindow::ToWidgets() {
@@ -135,13 +135,13 @@ void CReduceSegmentsWindow::ToWidgets() {
 }
 
 void CReduceSegmentsWindow::OnReduceSegments() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnReduceSegments(*mpPrompts);
   ToWidgets();
 }
 
 void CReduceSegmentsWindow::OnWriteSegments() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnWriteSegments(*mpPrompts);
   ToWidgets();
 }

@@ -29,7 +29,7 @@ class CReduceSegmentsWindow : public QDialog {
   void OnReduceSegments();
   void OnWriteSegments();
   void OnPlot();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void ToWidgets();
 
   CReduceSegmentsDlg mDlg;

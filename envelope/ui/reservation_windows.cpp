@@ -96,10 +96,14 @@ void CIntServReservationWindow::ToWidgets() {
   mpIterations->setText(QString::number(mDlg.muIterations));
 }
 
-void CIntServReservationWindow::FromWidgets() { mDlg.mdD = ReadNumberField(mpD); }
+bool CIntServReservationWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpD, "D (s) :", mDlg.mdD);
+  return fields.Accepted();
+}
 
 void CIntServReservationWindow::OnFind() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnFind(*mpPrompts);
   ToWidgets();
 }
@@ -178,29 +182,31 @@ void COptimalReservationWindow::ToWidgets() {
   mpLineFormat->setChecked(mDlg.mbLineFormat);
 }
 
-void COptimalReservationWindow::FromWidgets() {
-  mDlg.mdD = ReadNumberField(mpD);
+bool COptimalReservationWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpD, "D(s) :", mDlg.mdD);
   mDlg.mbPg = mpPg->isChecked();
-  mDlg.mdD0 = ReadNumberField(mpD0);
-  mDlg.mdD1 = ReadNumberField(mpD1);
-  mDlg.mdIncD = ReadNumberField(mpIncD);
+  fields.Number(mpD0, "d0 :", mDlg.mdD0);
+  fields.Number(mpD1, "d1 :", mDlg.mdD1);
+  fields.Number(mpIncD, "Inc d :", mDlg.mdIncD);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
+  return fields.Accepted();
 }
 
 void COptimalReservationWindow::OnIterative() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnIterative(*mpPrompts);
   ToWidgets();
 }
 
 void COptimalReservationWindow::OnEPMethod() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnEPMethod(*mpPrompts);
   ToWidgets();
 }
 
 void COptimalReservationWindow::OnGenerateFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
 }
@@ -208,7 +214,7 @@ void COptimalReservationWindow::OnGenerateFile() {
 // The sweep "Generate file" writes for the chosen equation: R and the utilisation against the
 // delay, each in a chart window of its own (their units differ).
 void COptimalReservationWindow::OnPlot() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   std::vector<SReservationSweep> sweeps{{mDlg.mbPg ? "Parekh-Gallager" : "IETF", {}}};
   if (!mDlg.SweepRows(*mpPrompts, mDlg.mbPg, sweeps[0].rows)) return;
   OpenChartWindow(this, ReservationSweepChart(sweeps, false));
@@ -290,22 +296,24 @@ void COptimalShaperWindow::ToWidgets() {
   mpLineFormat->setChecked(mDlg.mbLineFormat);
 }
 
-void COptimalShaperWindow::FromWidgets() {
-  mDlg.mdD = ReadNumberField(mpD);
-  mDlg.mdD0 = ReadNumberField(mpD0);
-  mDlg.mdD1 = ReadNumberField(mpD1);
-  mDlg.mdIncD = ReadNumberField(mpIncD);
+bool COptimalShaperWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpD, "D(s) :", mDlg.mdD);
+  fields.Number(mpD0, "d0 :", mDlg.mdD0);
+  fields.Number(mpD1, "d1 :", mDlg.mdD1);
+  fields.Number(mpIncD, "Inc d :", mDlg.mdIncD);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
+  return fields.Accepted();
 }
 
 void COptimalShaperWindow::OnOptimalShaper() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnOptimalShaper(*mpPrompts);
   ToWidgets();
 }
 
 void COptimalShaperWindow::OnGenerateFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
 }

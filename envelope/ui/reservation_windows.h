@@ -27,7 +27,7 @@ class CIntServReservationWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnFind();
 
   CIntServOptimalDlg mDlg;
@@ -48,7 +48,7 @@ class COptimalReservationWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnIterative();
   void OnEPMethod();
   void OnGenerateFile();
@@ -74,7 +74,7 @@ class COptimalShaperWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnOptimalShaper();
   void OnGenerateFile();
 

@@ -117,17 +117,16 @@ void CShaperOptWindow::ToWidgets() {
   mpInOneFile->setChecked(mDlg.mbInOneFile);
 }
 
-void CShaperOptWindow::FromWidgets() {
-  mDlg.mdD = ReadNumberField(mpD);
-  // A text that is not a whole number reads as 0, which "Find -->" asks for.
-  bool bOk = false;
-  const uint32_t uSRho = mpSRho->text().trimmed().toUInt(&bOk);
-  mDlg.muSRho = bOk ? uSRho : 0;
+bool CShaperOptWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpD, "Delay (s):", mDlg.mdD);
+  fields.Unsigned(mpSRho, "SRho (b/s):", mDlg.muSRho);
   mDlg.mbInOneFile = mpInOneFile->isChecked();
+  return fields.Accepted();
 }
 
 void CShaperOptWindow::OnFind() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   {
     CWaitCursor wait(*mpPrompts);
     mDlg.OnFind(*mpPrompts);

@@ -23,7 +23,7 @@ class CShaperOptWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnFind();
 
   CShaperOptimisationDlg mDlg;

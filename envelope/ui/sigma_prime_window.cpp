@@ -101,36 +101,38 @@ void CSigmaPrimeWindow::ToWidgets() {
   mpLineFormat->setChecked(mDlg.mbLineFormat);
 }
 
-void CSigmaPrimeWindow::FromWidgets() {
-  mDlg.mdRho = ReadNumberField(mpRho);
-  mDlg.mdSigma = ReadNumberField(mpSigma);
-  mDlg.mdRho0 = ReadNumberField(mpRho0);
-  mDlg.mdRho1 = ReadNumberField(mpRho1);
-  mDlg.mdIncRho = ReadNumberField(mpIncRho);
+bool CSigmaPrimeWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpRho, "Rho (b/s):", mDlg.mdRho);
+  fields.Number(mpSigma, "Sigma (bits):", mDlg.mdSigma);
+  fields.Number(mpRho0, "Rho0 :", mDlg.mdRho0);
+  fields.Number(mpRho1, "Rho1 :", mDlg.mdRho1);
+  fields.Number(mpIncRho, "Inc Rho :", mDlg.mdIncRho);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
+  return fields.Accepted();
 }
 
 void CSigmaPrimeWindow::OnGetSigma() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGetSigma();
   ToWidgets();
 }
 
 void CSigmaPrimeWindow::OnGetRho() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGetRho(*mpPrompts);
   ToWidgets();
 }
 
 void CSigmaPrimeWindow::OnGenerate() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerate(*mpPrompts);
   ToWidgets();
 }
 
 // The curve over Rho0 .. Rho1, or over 0 .. the peak rate while no range is given.
 void CSigmaPrimeWindow::OnPlot() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   const bool bRange = mDlg.mdRho1 != mDlg.mdRho0;
   double dRho = 0.0, dSigma = 0.0;
   const bool bMark = mDlg.LastComputation(dRho, dSigma);

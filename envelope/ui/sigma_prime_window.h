@@ -26,7 +26,7 @@ class CSigmaPrimeWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnGetSigma();
   void OnGetRho();
   void OnGenerate();

@@ -106,27 +106,29 @@ void CSigmaRhoWindow::ToWidgets() {
   mpInALine->setChecked(mDlg.mbInALine);
 }
 
-void CSigmaRhoWindow::FromWidgets() {
-  mDlg.mdSigmaRho = ReadNumberField(mpSigmaRho);
-  mDlg.mdRhoSigma = ReadNumberField(mpRhoSigma);
-  mDlg.mdFileRho = ReadNumberField(mpFileRho);
+bool CSigmaRhoWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpSigmaRho, "rho (b/s):", mDlg.mdSigmaRho);
+  fields.Number(mpRhoSigma, "sigma (bits) :", mDlg.mdRhoSigma);
+  fields.Number(mpFileRho, "Rho (b/s):", mDlg.mdFileRho);
   mDlg.mbInALine = mpInALine->isChecked();
+  return fields.Accepted();
 }
 
 void CSigmaRhoWindow::OnGetSigma() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGetSigma(*mpPrompts);
   ToWidgets();
 }
 
 void CSigmaRhoWindow::OnGetRho() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGetRho(*mpPrompts);
   ToWidgets();
 }
 
 void CSigmaRhoWindow::OnGenerate() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerate(*mpPrompts);
   ToWidgets();
 }
@@ -138,7 +140,7 @@ QWidget* OpenSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompt
 }
 
 void CSigmaRhoWindow::OnPlot() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   const CTrace& trace = mDlg.Trace();
   // The marked point is the last "Get sigma -->" (its sigma is 0 before the first one).
   const bool bMark = mDlg.mdSigma > 0.0;

@@ -23,7 +23,7 @@ class CSigmaRhoWindow : public QWidget {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnGetSigma();
   void OnGetRho();
   void OnGenerate();

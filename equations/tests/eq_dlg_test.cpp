@@ -57,6 +57,7 @@ const char* const PATH_LINE = "  Ctot=       1000 Dtot= 0.50000000 M=       1000
 class IntServEqDlg : public ::testing::Test {
  protected:
   IntServEqDlg() : mDlg(mParams) {
+    mDlg.MembersToFields();  // every field shows a number, as in the window
     mDlg.mFields.strSigma = "10000";
     mDlg.mFields.strRho = "1000";
     mDlg.mFields.strPeak = "4000";
@@ -269,7 +270,9 @@ TEST(IntServEqSettings, OpenAndCloseBox) {
   dlg.mFields.strSigma = "1500.9";
   dlg.mFields.strD = "0.0123456789";
   CSettings settings = file.Settings();
-  dlg.OnCloseBox(settings);
+  CRecordingPrompts prompts;
+  EXPECT_TRUE(dlg.OnCloseBox(settings, prompts));
+  EXPECT_TRUE(prompts.Records().empty());
   EXPECT_EQ(file.Contents(), "[IntServEq]\nSIGMA=1500\nRHO=1000000\nPEAK=3000000000\nR=2000000\nD=0.012346\n");
   CIntServEqDlg again(params);
   again.LoadSettings(file.Settings());
@@ -384,6 +387,77 @@ TEST_F(DiffServEqDlg, TwoMissingValuesNeedMoreData) {
   }
 }
 
+// A field that is not wholly a number is named in a warning before anything is computed; the
+// fields stay as typed and the members as they were (a typed "12abc" is not 12, "abc" not 0).
+TEST(EquationFields, ARefusedFieldIsNamedAndNothingIsComputed) {
+  const CNetworkParamsDlg params = Path();
+  struct {
+    std::string CIntServEqDlg::SFields::*pField;
+    const char* pszText;
+    const char* pszMessage;
+  } const intserv[] = {
+      {&CIntServEqDlg::SFields::strSigma, "abc", "Please, enter a number in \"Sigma (bits)\""},
+      {&CIntServEqDlg::SFields::strRho, "12abc", "Please, enter a number in \"Rho (b/s)\""},
+      {&CIntServEqDlg::SFields::strPeak, "", "Please, enter a number in \"Peak (b/s)\""},
+      {&CIntServEqDlg::SFields::strD, "1,5", "Please, enter a number in \"Delay (s)\""},
+      {&CIntServEqDlg::SFields::strR, "inf", "Please, enter a number in \"R (b/s)\""},
+  };
+  for (const auto& c : intserv) {
+    SCOPED_TRACE(c.pszMessage);
+    CIntServEqDlg dlg(params);
+    dlg.mFields = {"10000", "1000", "4000", "4.5", "", "", "2000", "0", "0"};
+    dlg.mFields.*c.pField = c.pszText;
+    const CIntServEqDlg::SFields typed = dlg.mFields;
+    for (auto pButton : {&CIntServEqDlg::OnIetfRate, &CIntServEqDlg::OnPgRate, &CIntServEqDlg::OnIetfDelay,
+                         &CIntServEqDlg::OnPgDelay}) {
+      CRecordingPrompts prompts;
+      CLogCapture log;
+      (dlg.*pButton)(prompts);
+      EXPECT_TRUE(log.Texts().empty());
+      ASSERT_EQ(prompts.Records().size(), 1u);
+      EXPECT_EQ(prompts.Records()[0].strText, c.pszMessage);
+      EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+      EXPECT_EQ(dlg.mFields.*c.pField, c.pszText);
+      EXPECT_EQ(dlg.mFields.strIetfRate, typed.strIetfRate);
+      EXPECT_EQ(dlg.mdSigma, 0.0);
+      EXPECT_EQ(dlg.mdRho, 0.0);
+    }
+    CTempSettings file;
+    CSettings settings = file.Settings();
+    CRecordingPrompts prompts;
+    EXPECT_FALSE(dlg.OnCloseBox(settings, prompts));
+    EXPECT_EQ(prompts.Messages(), Lines{c.pszMessage});
+    EXPECT_EQ(file.Contents(), "");  // nothing saved
+  }
+
+  struct {
+    std::string CDiffServEqDlg::SFields::*pField;
+    const char* pszText;
+    const char* pszMessage;
+  } const diffserv[] = {
+      {&CDiffServEqDlg::SFields::strB, "1500.5", "Please, enter a whole number from 0 to 4294967295 in \"B (bits)\""},
+      {&CDiffServEqDlg::SFields::strR, "-1", "Please, enter a whole number from 0 to 4294967295 in \"R (b/s)\""},
+      {&CDiffServEqDlg::SFields::strR, "4294967296",
+       "Please, enter a whole number from 0 to 4294967295 in \"R (b/s)\""},
+      {&CDiffServEqDlg::SFields::strD, "abc", "Please, enter a number in \"Delay (s)\""},
+  };
+  for (const auto& c : diffserv) {
+    SCOPED_TRACE(c.pszMessage);
+    CDiffServEqDlg dlg(params);
+    dlg.mFields = {"1500", "0", "0.5"};
+    dlg.mFields.*c.pField = c.pszText;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    dlg.OnRecalculate(prompts);
+    EXPECT_TRUE(log.Texts().empty());
+    EXPECT_EQ(prompts.Messages(), Lines{c.pszMessage});
+    EXPECT_EQ(dlg.mFields.*c.pField, c.pszText);
+    EXPECT_EQ(dlg.muB, 0u);
+    EXPECT_EQ(dlg.mdD, 0.0);
+    EXPECT_FALSE(dlg.RefusedField().empty());
+  }
+}
+
 TEST(DiffServEqSettings, OpenAndCloseBox) {
   CNetworkParamsDlg params = Path();
   CTempSettings file("; kept\n[DiffServEq]\nR=6000000\nB=1500\nD=0.25\n");
@@ -395,7 +469,9 @@ TEST(DiffServEqSettings, OpenAndCloseBox) {
   dlg.mFields.strD = "1.23456789";
   dlg.mFields.strB = "0";
   CSettings settings = file.Settings();
-  dlg.OnCloseBox(settings);
+  CRecordingPrompts prompts;
+  EXPECT_TRUE(dlg.OnCloseBox(settings, prompts));
+  EXPECT_TRUE(prompts.Records().empty());
   EXPECT_EQ(file.Contents(), "; kept\n[DiffServEq]\nR=6000000\nB=0\nD=1.2346\n");
   CTempSettings empty;
   CDiffServEqDlg fresh(params);

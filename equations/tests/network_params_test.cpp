@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -135,10 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"10000000", "10000000", "0", "0", "0", "0", "0", "0", "0", "0"},
                     {"12000", "12000", "0", "0", "0", "0", "0", "0", "0", "0"},
                     "0", 0.0, HOP + HOP, 2, true},
-        SUpdateCase{"MNotANumber",
-                    {"10000000", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-                    {"12000", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-                    "bits", 0.0, HOP, 1, true},
         // Row 1 is always taken: without a bandwidth it is a hop without a delay term.
         SUpdateCase{"RowOneWithoutBandwidth",
                     {"0", "10000000", "0", "0", "0", "0", "0", "0", "0", "0"},
@@ -146,16 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "12000", 24000.0, HOP, 2, false}),
     [](const auto& info) { return std::string(info.param.pszName); });
 
-TEST(NetworkParamsFields, AreTakenByTheirLeadingNumber) {
+// Every field is read by the fields' rule: a text that is not wholly a number is refused by
+// the label of its field, and then no member changes.
+TEST(NetworkParamsFields, AreReadByTheFieldRule) {
   struct {
     const char* pszText;
-    double dValue;
+    std::optional<double> value;
   } const cases[] = {
-      {"12000", 12000.0}, {" 12000bits", 12000.0}, {"1.5e6", 1500000.0}, {"-3.25", -3.25}, {"", 0.0},
-      {"abc", 0.0},       {"inf", 0.0},            {"nan", 0.0},         {"1e999", 0.0},  {"0.0024", 0.0024},
+      {"12000", 12000.0}, {" 12000 ", 12000.0}, {"1.5e6", 1500000.0}, {"-3.25", -3.25}, {"0.0024", 0.0024},
+      {"", std::nullopt}, {"abc", std::nullopt}, {"12000bits", std::nullopt}, {"inf", std::nullopt},
+      {"nan", std::nullopt}, {"1e999", std::nullopt}, {"0,5", std::nullopt},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszText);
     CNetworkParamsDlg dlg;
+    dlg.mdCtot = 7.0;
     dlg.MembersToFields();
     dlg.mFields.strBW[4] = c.pszText;
     dlg.mFields.strMTU[9] = c.pszText;
@@ -163,34 +165,62 @@ TEST(NetworkParamsFields, AreTakenByTheirLeadingNumber) {
     dlg.mFields.strCtot = c.pszText;
     dlg.mFields.strDtot = c.pszText;
     dlg.mFields.strEtot = c.pszText;
-    dlg.FieldsToMembers();
-    EXPECT_EQ(dlg.mdBW[4], c.dValue) << c.pszText;
-    EXPECT_EQ(dlg.mdMTU[9], c.dValue) << c.pszText;
-    EXPECT_EQ(dlg.mdM, c.dValue) << c.pszText;
-    EXPECT_EQ(dlg.mdCtot, c.dValue) << c.pszText;
-    EXPECT_EQ(dlg.mdDtot, c.dValue) << c.pszText;
-    EXPECT_EQ(dlg.mdEtot, c.dValue) << c.pszText;
+    EXPECT_EQ(dlg.FieldsToMembers(), c.value.has_value());
+    const double dExpected = c.value.value_or(0.0);
+    EXPECT_EQ(dlg.mdBW[4], dExpected);
+    EXPECT_EQ(dlg.mdMTU[9], dExpected);
+    EXPECT_EQ(dlg.mdM, dExpected);
+    EXPECT_EQ(dlg.mdCtot, c.value.value_or(7.0));
+    EXPECT_EQ(dlg.mdDtot, dExpected);
+    EXPECT_EQ(dlg.mdEtot, dExpected);
+    // The first field read is the bandwidth of row 5.
+    EXPECT_EQ(dlg.RefusedField(), c.value ? "" : "BW (b/s), row 5");
+    EXPECT_EQ(dlg.RefusedMessage(), c.value ? "" : "Please, enter a number in \"BW (b/s), row 5\"");
   }
   struct {
     const char* pszText;
-    uint32_t uHops;
-  } const hops[] = {{"3", 3}, {"3.9", 3}, {"-2", 0}, {"x", 0}, {"5000000000", 4294967295u}};
+    std::optional<uint32_t> hops;
+  } const hops[] = {{"3", 3u}, {" 4294967295", 4294967295u}, {"3.9", std::nullopt}, {"-2", std::nullopt},
+                    {"x", std::nullopt}, {"5000000000", std::nullopt}};
   for (const auto& c : hops) {
     CNetworkParamsDlg dlg;
+    dlg.muHops = 2;
+    dlg.MembersToFields();
     dlg.mFields.strHops = c.pszText;
-    dlg.FieldsToMembers();
-    EXPECT_EQ(dlg.GetHops(), c.uHops) << c.pszText;
+    EXPECT_EQ(dlg.FieldsToMembers(), c.hops.has_value()) << c.pszText;
+    EXPECT_EQ(dlg.GetHops(), c.hops.value_or(2u)) << c.pszText;
+    if (!c.hops) {
+      EXPECT_EQ(dlg.RefusedMessage(), "Please, enter a whole number from 0 to 4294967295 in \"Hops\"");
+    }
   }
+  // The message names each field by its own label.
+  const std::pair<std::string CNetworkParamsDlg::SFields::*, const char*> named[] = {
+      {&CNetworkParamsDlg::SFields::strM, "M(bits)"},     {&CNetworkParamsDlg::SFields::strCtot, "Ctot (bits)"},
+      {&CNetworkParamsDlg::SFields::strDtot, "Dtot (s)"}, {&CNetworkParamsDlg::SFields::strEtot, "Etot (s)"}};
+  for (const auto& [pField, pszName] : named) {
+    CNetworkParamsDlg dlg;
+    dlg.MembersToFields();
+    dlg.mFields.*pField = "12abc";
+    EXPECT_FALSE(dlg.FieldsToMembers());
+    EXPECT_EQ(dlg.RefusedMessage(), std::string("Please, enter a number in \"") + pszName + "\"");
+  }
+  CNetworkParamsDlg dlg;
+  dlg.MembersToFields();
+  dlg.mFields.strMTU[0] = "x";
+  EXPECT_FALSE(dlg.FieldsToMembers());
+  EXPECT_EQ(dlg.RefusedField(), "MTU (bits), row 1");
 }
 
-TEST(NetworkParamsFields, ShowTheMembersSoThatTheyReadBackUnchanged) {
+// The fields show ten significant digits; a field left as shown, or typed again as the same
+// number, keeps its member exact for the tools.
+TEST(NetworkParamsFields, ShowTenDigitsAndKeepTheMembersExact) {
   CNetworkParamsDlg dlg;
   dlg.mdBW[0] = 10000000.0;
   dlg.mdMTU[0] = 12000.0;
   dlg.mdM = 1500.5;
   dlg.mdCtot = 36000.0;
-  dlg.mdDtot = 0.1 + 0.2;  // needs 17 digits
-  dlg.mdEtot = 0.0024;
+  dlg.mdDtot = 12000.0 / 10000000.0 + 13200.0 / 10000000.0;  // 0.0025199999999999997
+  dlg.mdEtot = 0.1 + 0.2;                                     // 0.30000000000000004
   dlg.muHops = 3;
   dlg.MembersToFields();
   EXPECT_EQ(dlg.mFields.strBW[0], "10000000");
@@ -198,13 +228,56 @@ TEST(NetworkParamsFields, ShowTheMembersSoThatTheyReadBackUnchanged) {
   EXPECT_EQ(dlg.mFields.strMTU[0], "12000");
   EXPECT_EQ(dlg.mFields.strM, "1500.5");
   EXPECT_EQ(dlg.mFields.strCtot, "36000");
-  EXPECT_EQ(dlg.mFields.strEtot, "0.0024");
+  EXPECT_EQ(dlg.mFields.strDtot, "0.00252");
+  EXPECT_EQ(dlg.mFields.strEtot, "0.3");
   EXPECT_EQ(dlg.mFields.strHops, "3");
-  CNetworkParamsDlg back;
-  back.mFields = dlg.mFields;
-  back.FieldsToMembers();
-  EXPECT_EQ(back.mdDtot, 0.1 + 0.2);
-  EXPECT_EQ(back.mdM, 1500.5);
+  dlg.mFields.strEtot = " 3e-1 ";  // the number shown, typed again
+  ASSERT_TRUE(dlg.FieldsToMembers());
+  EXPECT_EQ(dlg.mdDtot, 12000.0 / 10000000.0 + 13200.0 / 10000000.0);
+  EXPECT_EQ(dlg.mdEtot, 0.1 + 0.2);
+  EXPECT_EQ(dlg.mdM, 1500.5);
+  // A field changed to another number takes it.
+  dlg.mFields.strDtot = "0.0025";
+  ASSERT_TRUE(dlg.FieldsToMembers());
+  EXPECT_EQ(dlg.mdDtot, 0.0025);
+  EXPECT_EQ(dlg.mdEtot, 0.1 + 0.2);
+  // Values that need all ten digits, or an exponent, still read back as shown.
+  dlg.mdCtot = 1234567.891;
+  dlg.mdBW[2] = 1e20;
+  dlg.MembersToFields();
+  EXPECT_EQ(dlg.mFields.strCtot, "1234567.891");
+  EXPECT_EQ(dlg.mFields.strBW[2], "1e+20");
+  ASSERT_TRUE(dlg.FieldsToMembers());
+  EXPECT_EQ(dlg.mdCtot, 1234567.891);
+}
+
+// A refused field is named before anything is computed: no "The value M is required", the
+// members and the fields as they were.
+TEST(NetworkParamsFields, ARefusedFieldStopsUpdateAndNetworkUpdate) {
+  CNetworkParamsDlg dlg;
+  dlg.mdBW[0] = 10000000.0;
+  dlg.mdMTU[0] = 12000.0;
+  dlg.mdCtot = 5.0;
+  dlg.MembersToFields();
+  dlg.mFields.strM = "abc";
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  dlg.UpdateParameters(prompts);
+  ASSERT_EQ(prompts.Records().size(), 1u);
+  EXPECT_EQ(prompts.Records()[0].strText, "Please, enter a number in \"M(bits)\"");
+  EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+  EXPECT_EQ(dlg.mFields.strM, "abc");
+  EXPECT_EQ(dlg.mFields.strCtot, "5");
+  EXPECT_EQ(dlg.GetCtot(), 5.0);
+  EXPECT_EQ(dlg.GetHops(), 0u);
+  EXPECT_FALSE(dlg.OnNetworkUpdate(prompts));
+  EXPECT_FALSE(dlg.TakeFields(prompts));
+  EXPECT_EQ(prompts.Messages().size(), 3u);
+  EXPECT_TRUE(log.Texts().empty());
+  dlg.mFields.strM = "12000";
+  EXPECT_TRUE(dlg.TakeFields(prompts));
+  EXPECT_EQ(dlg.GetM(), 12000u);
+  EXPECT_TRUE(dlg.RefusedField().empty());
 }
 
 TEST(NetworkParams, GetMIsTheIntegerPart) {
@@ -289,7 +362,9 @@ TEST(NetworkParamsLog, NetworkUpdateTakesTheFieldsAndRecomputesNothing) {
   dlg.mFields.strDtot = "0.125";
   dlg.mFields.strHops = "7";
   CLogCapture log;
-  dlg.OnNetworkUpdate();
+  CRecordingPrompts prompts;
+  EXPECT_TRUE(dlg.OnNetworkUpdate(prompts));
+  EXPECT_TRUE(prompts.Records().empty());
   ASSERT_EQ(log.Texts().size(), 8u);
   EXPECT_EQ(log.Texts()[1], "  M =      12001bits");  // halves away from zero
   EXPECT_EQ(log.Texts()[4].substr(0, 25), "  BW (b/s)  |    10000000");

@@ -70,9 +70,14 @@ void CDiffServEqWindow::FromWidgets() {
   mDlg.mFields.strD = mpD->text().toStdString();
 }
 
+void CDiffServEqWindow::FocusRefused() {
+  FocusRefusedField(mDlg.RefusedField(), {{"B (bits):", mpB}, {"R (b/s):", mpR}, {"Delay (s) :", mpD}});
+}
+
 void CDiffServEqWindow::OnRecalculate() {
   FromWidgets();
   mDlg.OnRecalculate(*mpPrompts);
+  if (!mDlg.RefusedField().empty()) return FocusRefused();  // the fields stay as typed
   ToWidgets();
 }
 
@@ -80,7 +85,11 @@ void CDiffServEqWindow::closeEvent(QCloseEvent* pEvent) {
   if (isVisible()) {
     FromWidgets();
     CSettings settings = AppSettings();
-    mDlg.OnCloseBox(settings);
+    if (!mDlg.OnCloseBox(settings, *mpPrompts)) {
+      FocusRefused();
+      pEvent->ignore();
+      return;
+    }
   }
   QDialog::closeEvent(pEvent);
 }

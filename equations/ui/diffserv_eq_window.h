@@ -30,6 +30,7 @@ class CDiffServEqWindow : public QDialog {
  private:
   void ToWidgets();
   void FromWidgets();
+  void FocusRefused();  // the field the logic refused takes the focus
   void OnRecalculate();
 
   CDiffServEqDlg mDlg;

@@ -118,9 +118,18 @@ void CIntServEqWindow::FromWidgets() {
   f.strR = Text(mpR);
 }
 
+void CIntServEqWindow::FocusRefused() {
+  FocusRefusedField(mDlg.RefusedField(), {{"Sigma (bits):", mpSigma},
+                                          {"Rho (b/s):", mpRho},
+                                          {"Peak (b/s):", mpPeak},
+                                          {"Delay (s) :", mpD},
+                                          {"R (b/s) :", mpR}});
+}
+
 void CIntServEqWindow::Run(void (CIntServEqDlg::*pButton)(CPrompts&)) {
   FromWidgets();
   (mDlg.*pButton)(*mpPrompts);
+  if (!mDlg.RefusedField().empty()) return FocusRefused();  // the fields stay as typed
   ToWidgets();
 }
 
@@ -128,7 +137,11 @@ void CIntServEqWindow::closeEvent(QCloseEvent* pEvent) {
   if (isVisible()) {
     FromWidgets();
     CSettings settings = AppSettings();
-    mDlg.OnCloseBox(settings);
+    if (!mDlg.OnCloseBox(settings, *mpPrompts)) {
+      FocusRefused();
+      pEvent->ignore();
+      return;
+    }
   }
   QDialog::closeEvent(pEvent);
 }

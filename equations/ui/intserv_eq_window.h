@@ -33,6 +33,7 @@ class CIntServEqWindow : public QDialog {
   void ToWidgets();
   void FromWidgets();
   void Run(void (CIntServEqDlg::*pButton)(CPrompts&));
+  void FocusRefused();  // the field the logic refused takes the focus
 
   CIntServEqDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;

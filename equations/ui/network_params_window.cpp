@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/settings.h"
+#include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
 
@@ -19,10 +20,13 @@ namespace {
 
 constexpr const char* TITLE = "Network Parameters";
 
+// Wide enough for any value "%.10g" shows ("-1.234567891e-100" is the longest).
 QLineEdit* NewField(const QString& strName, QWidget* pParent) {
   auto* pEdit = new QLineEdit(pParent);
   pEdit->setObjectName(strName);
-  pEdit->setMinimumWidth(110);
+  const QMargins margins = pEdit->textMargins();
+  pEdit->setMinimumWidth(pEdit->fontMetrics().horizontalAdvance(QStringLiteral("-1.234567891e-100")) +
+                         margins.left() + margins.right() + 16);
   return pEdit;
 }
 
@@ -112,7 +116,7 @@ void CNetworkParamsWindow::reject() { hide(); }
 
 void CNetworkParamsWindow::accept() {
   WidgetsToFields();
-  mParams.FieldsToMembers();
+  if (!mParams.TakeFields(*mpPrompts)) return FocusRefused();
   hide();
 }
 
@@ -121,9 +125,27 @@ void CNetworkParamsWindow::closeEvent(QCloseEvent* pEvent) {
   // close (all windows closing at the end) keeps edits left with "&Close" out of the members.
   if (isVisible()) {
     WidgetsToFields();
-    mParams.FieldsToMembers();
+    if (!mParams.TakeFields(*mpPrompts)) {
+      FocusRefused();
+      pEvent->ignore();
+      return;
+    }
   }
   pEvent->accept();
+}
+
+void CNetworkParamsWindow::FocusRefused() {
+  LabelledFields fields;
+  for (int i = 0; i < NETWORK_ROWS; ++i) {
+    fields.emplace_back(CNetworkParamsDlg::RowLabel("BW (b/s)", i), mpBW[i]);
+    fields.emplace_back(CNetworkParamsDlg::RowLabel("MTU (bits)", i), mpMTU[i]);
+  }
+  fields.insert(fields.end(), {{"M(bits) :", mpM},
+                               {"Ctot (bits):", mpCtot},
+                               {"Dtot (s):", mpDtot},
+                               {"Etot (s):", mpEtot},
+                               {"Hops:", mpHops}});
+  FocusRefusedField(mParams.RefusedField(), fields);
 }
 
 void CNetworkParamsWindow::keyPressEvent(QKeyEvent* pEvent) {
@@ -140,12 +162,13 @@ void CNetworkParamsWindow::keyPressEvent(QKeyEvent* pEvent) {
 void CNetworkParamsWindow::OnUpdateParameters() {
   WidgetsToFields();
   mParams.UpdateParameters(*mpPrompts);
+  if (!mParams.RefusedField().empty()) return FocusRefused();  // the fields stay as typed
   FieldsToWidgets();
 }
 
 void CNetworkParamsWindow::OnNetworkUpdate() {
   WidgetsToFields();
-  mParams.OnNetworkUpdate();
+  if (!mParams.OnNetworkUpdate(*mpPrompts)) FocusRefused();
 }
 
 void CNetworkParamsWindow::WidgetsToFields() {

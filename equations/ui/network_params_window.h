@@ -39,6 +39,7 @@ class CNetworkParamsWindow : public QDialog {
   void OnUpdateParameters();
   void OnNetworkUpdate();
   void WidgetsToFields();
+  void FocusRefused();  // the field the logic refused takes the focus
   void FieldsToWidgets();
 
   CNetworkParamsDlg& mParams;

@@ -64,12 +64,67 @@ TEST(TrafficLoadDlg, LeavingAFieldSetsTheOther) {
   EXPECT_EQ(dlg.mdInterval, 0.25);
   dlg.OnSwap();
   EXPECT_FALSE(dlg.mbIntervalEditable);
+  dlg.mdInterval = 0.25;
   dlg.OnLeaveInterval();
   EXPECT_EQ(dlg.muFramesPerSecond, 50u);
   // 0 frames per second leaves the interval as it was (no division by zero).
   dlg.muFramesPerSecond = 0;
   dlg.OnLeaveFramesPerSecond();
   EXPECT_EQ(dlg.mdInterval, 0.25);
+}
+
+// "<>" sets the field that stops being editable from the one that becomes editable, so the
+// two never disagree (a frequency of 0 left behind beside a period of 0.04).
+TEST(TrafficLoadDlg, SwapMakesTheTwoFieldsAgree) {
+  CTrafficLoadDlg dlg;
+  dlg.Init("a.wrt", 10);
+  dlg.muFramesPerSecond = 0;  // typed 0, the interval still 0.04
+  dlg.OnLeaveFramesPerSecond();
+  dlg.OnSwap();
+  EXPECT_TRUE(dlg.mbIntervalEditable);
+  EXPECT_EQ(dlg.mdInterval, 0.04);
+  EXPECT_EQ(dlg.muFramesPerSecond, 25u);
+  CRecordingPrompts prompts;
+  EXPECT_TRUE(dlg.OnLoad(prompts));
+  EXPECT_TRUE(prompts.Records().empty());
+
+  dlg.mdInterval = 0.0333667;
+  dlg.OnLeaveInterval();
+  EXPECT_EQ(dlg.muFramesPerSecond, 30u);
+  dlg.OnSwap();  // back to the frequency: the interval is the one of 30 frames/s
+  EXPECT_FALSE(dlg.mbIntervalEditable);
+  EXPECT_EQ(dlg.mdInterval, 1.0 / 30);
+  EXPECT_EQ(dlg.KeptRateNote(), "");
+}
+
+TEST(TrafficLoadDlg, AnIntervalKeptAsAnotherRateIsSaid) {
+  struct {
+    double dInterval;
+    const char* pszNote;
+  } const cases[] = {
+      {0.0333667, "The interval 0.0333667 s is kept as 30 frames/s (0.03333333333 s)"},
+      {0.033, "The interval 0.033 s is kept as 30 frames/s (0.03333333333 s)"},
+      {0.3, "The interval 0.3 s is kept as 3 frames/s (0.3333333333 s)"},
+      {0.04, ""},
+      {0.5, ""},
+      {1.0 / 30, ""},
+      {0.03333333333, ""},  // the same at the ten digits shown
+      {0.0, ""},           // no rate kept: "&Load" asks for one
+  };
+  for (const auto& c : cases) {
+    CTrafficLoadDlg dlg;
+    dlg.Init("a.wrt", 10);
+    dlg.OnSwap();
+    dlg.mdInterval = c.dInterval;
+    dlg.OnLeaveInterval();
+    EXPECT_EQ(dlg.KeptRateNote(), c.pszNote) << c.dInterval;
+  }
+  // While the frequency is typed, nothing is rounded.
+  CTrafficLoadDlg dlg;
+  dlg.Init("a.wrt", 10);
+  dlg.muFramesPerSecond = 30;
+  dlg.OnLeaveFramesPerSecond();
+  EXPECT_EQ(dlg.KeptRateNote(), "");
 }
 
 TEST(TrafficLoadDlg, LoadNeedsFramesAndFrequency) {
@@ -206,7 +261,8 @@ TEST_F(ReadTrafficTest, ConfirmedIntervalLoadsAtTheRoundedFrequency) {
   EXPECT_EQ(log.Joined(), "Traffic load...\n"
                           "  File=[" + strNew + "] As Frame Size\n"
                           "  Frames = 2 Frames/s= 30 Period = 0.0333\n"
-                          "  Peak rate= 180 bps  Mean Rate= 135 bps    Max.Frame = 6 bits  Mean Frame = 5 bits\n");
+                          "  Peak rate= 180 bps  Mean Rate= 135 bps    Max.Frame = 6 bits  Mean Frame = 5 bits\n"
+                          "  The interval 0.033 s is kept as 30 frames/s (0.03333333333 s)\n");
   // The previous trace is still whole for whoever holds it.
   EXPECT_EQ(mpBefore->mpdSamples, (std::vector<double>{100, 200, 150}));
 }

@@ -60,12 +60,19 @@ class CTrafficToolsWindowsTest : public QObject {
     QCOMPARE(prompts.Records().size(), size_t(1));
     QCOMPARE(prompts.Records()[0].eIcon, EIcon::Information);
 
-    // A text that is no number is 0 classes: refused.
+    // A text that is no whole number is refused by name; it stays as typed, with the focus.
     SetText(*pWindow, "Classes", "abc");
     Click(*pWindow, "WriteFile");
     QCOMPARE(prompts.Records().size(), size_t(2));
-    QCOMPARE(QString::fromStdString(prompts.Records()[1].strText), QString(HISTOGRAM_NO_CLASSES));
-    QCOMPARE(Child<QLineEdit>(*pWindow, "Classes")->text(), QString("0"));
+    QCOMPARE(QString::fromStdString(prompts.Records()[1].strText),
+             QString("Please, enter a whole number from 0 to 4294967295 in \"Classes\""));
+    QCOMPARE(prompts.Records()[1].eIcon, EIcon::Warning);
+    QCOMPARE(Child<QLineEdit>(*pWindow, "Classes")->text(), QString("abc"));
+    QCOMPARE(pWindow->focusWidget(), Child<QLineEdit>(*pWindow, "Classes"));
+    // 0 is a whole number: the window's own refusal.
+    SetText(*pWindow, "Classes", "0");
+    Click(*pWindow, "WriteFile");
+    QCOMPARE(QString::fromStdString(prompts.Records().back().strText), QString(HISTOGRAM_NO_CLASSES));
     pWindow->close();
   }
 

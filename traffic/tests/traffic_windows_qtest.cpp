@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "traffic/trace.h"
 #include "traffic/ui/traffic_load_window.h"
@@ -90,12 +92,66 @@ class CTrafficWindowsTest : public QObject {
     QCOMPARE(prompts.Records()[0].strText, std::string("Please, introduce period or frequency"));
     QCOMPARE(prompts.Records()[0].eIcon, EIcon::Warning);
 
-    // A text that is no number counts as 0 too.
+    // A text that is no whole number is named, and the field takes the focus.
     Child<QLineEdit>(window, "NumFrames")->setText("12");
     Child<QLineEdit>(window, "FramesPerSecond")->setText("abc");
     QTest::mouseClick(Child<QPushButton>(window, "Load"), Qt::LeftButton);
     QVERIFY(window.isVisible());
     QCOMPARE(prompts.Records().size(), size_t(2));
+    QCOMPARE(prompts.Records()[1].strText,
+             std::string("Please, enter a whole number from 0 to 4294967295 in \"Frames/s\""));
+    QCOMPARE(prompts.Records()[1].eIcon, EIcon::Warning);
+    QCOMPARE(window.focusWidget(), Child<QLineEdit>(window, "FramesPerSecond"));
+    QCOMPARE(Child<QLineEdit>(window, "FramesPerSecond")->text(), QString("abc"));
+  }
+
+  // "<>" leaves the two fields and the members agreeing: a frequency refused or left at 0 is
+  // never kept behind a period that "&Load" would then refuse.
+  void SwapKeepsTheFieldsAndTheMembersAgreeing() {
+    CTrafficLoadDlg dlg;
+    dlg.Init("/data/news.wrt", 120);
+    CRecordingPrompts prompts;
+    CTrafficLoadWindow window(nullptr, dlg, &prompts);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* pFps = Child<QLineEdit>(window, "FramesPerSecond");
+    auto* pInterval = Child<QLineEdit>(window, "Interval");
+    auto* pSwap = Child<QPushButton>(window, "Swap");
+
+    // Letters are left as typed and named at "<>", which then swaps nothing.
+    TypeAndLeave(window, pFps, "abc");
+    QCOMPARE(pFps->text(), QString("abc"));
+    QCOMPARE(pInterval->text(), QString("0.04"));
+    QTest::mouseClick(pSwap, Qt::LeftButton);
+    QCOMPARE(prompts.Messages(),
+             std::vector<std::string>{"Please, enter a whole number from 0 to 4294967295 in \"Frames/s\""});
+    QVERIFY(!pFps->isReadOnly());
+    QCOMPARE(window.focusWidget(), pFps);
+
+    // A frequency of 0 leaves the period as it was; after "<>" the period drives again.
+    TypeAndLeave(window, pFps, "0");
+    QCOMPARE(pInterval->text(), QString("0.04"));
+    QTest::mouseClick(pSwap, Qt::LeftButton);
+    QVERIFY(pFps->isReadOnly());
+    QCOMPARE(pFps->text(), QString("25"));
+    QCOMPARE(dlg.muFramesPerSecond, 25u);
+    QCOMPARE(Child<QLabel>(window, "KeptRate")->text(), QString());
+
+    // An interval kept as another rate is said in the window.
+    TypeAndLeave(window, pInterval, "0.0333667");
+    QCOMPARE(pFps->text(), QString("30"));
+    QCOMPARE(Child<QLabel>(window, "KeptRate")->text(),
+             QString("The interval 0.0333667 s is kept as 30 frames/s (0.03333333333 s)"));
+    TypeAndLeave(window, pInterval, "0.5");
+    QCOMPARE(pFps->text(), QString("2"));
+    QCOMPARE(Child<QLabel>(window, "KeptRate")->text(), QString());
+    TypeAndLeave(window, pInterval, "0.033");
+    QTest::mouseClick(Child<QPushButton>(window, "Load"), Qt::LeftButton);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(prompts.Messages().size(), size_t(1));
+    QCOMPARE(dlg.muFramesPerSecond, 30u);
+    QCOMPARE(dlg.KeptRateNote(), std::string("The interval 0.033 s is kept as 30 frames/s (0.03333333333 s)"));
   }
 
   void CancelRejects() {

@@ -73,22 +73,21 @@ void CHistogramWindow::ToWidgets() {
   mpWriteInLines->setChecked(mDlg.mbWriteInLines);
 }
 
-void CHistogramWindow::FromWidgets() {
-  // A text that is not a whole number reads as 0 classes, which "&Write file" refuses.
-  bool bOk = false;
-  const uint32_t uClasses = mpClasses->text().trimmed().toUInt(&bOk);
-  mDlg.muClasses = bOk ? uClasses : 0;
+bool CHistogramWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Unsigned(mpClasses, "Classes", mDlg.muClasses);
   mDlg.mbWriteInLines = mpWriteInLines->isChecked();
+  return fields.Accepted();
 }
 
 void CHistogramWindow::OnWriteFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnWriteFile(*mpPrompts);
   ToWidgets();
 }
 
 void CHistogramWindow::OnPlot() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   if (mDlg.muClasses == 0) {
     mpPrompts->MessageBox(HISTOGRAM_NO_CLASSES, EIcon::Warning);
     return;

@@ -71,16 +71,15 @@ void CLeakyBucketWindow::ToWidgets() {
   mpPlot->setEnabled(!mDlg.Shaped().empty());  // nothing shaped before "Generate file"
 }
 
-void CLeakyBucketWindow::FromWidgets() {
-  // A text that is not a whole number reads as 0, which "Generate file" asks for.
-  bool bOk = false;
-  const uint32_t uRho = mpRho->text().trimmed().toUInt(&bOk);
-  mDlg.muRho = bOk ? uRho : 0;
+bool CLeakyBucketWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Unsigned(mpRho, "Rho (b/s):", mDlg.muRho);
   mDlg.mbInOneLine = mpInOneLine->isChecked();
+  return fields.Accepted();
 }
 
 void CLeakyBucketWindow::OnGenerateFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnGenerateFile(*mpPrompts);
   ToWidgets();
 }

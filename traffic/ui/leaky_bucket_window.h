@@ -22,7 +22,7 @@ class CLeakyBucketWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnGenerateFile();
   void OnPlot();
 

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,22 +97,21 @@ void CTrafficReductionWindow::ToWidgets() {
   mpPlot->setEnabled(bShown);  // nothing to compare before the first "&Reduce"
 }
 
-void CTrafficReductionWindow::FromWidgets() {
-  // A text that is not a number reads as 0, which "&Reduce" asks for.
-  bool bOk = false;
-  const double dReduction = QLocale::c().toDouble(mpReduction->text().trimmed(), &bOk);
-  mDlg.mdReduction = bOk ? dReduction : 0.0;
+bool CTrafficReductionWindow::FromWidgets() {
+  CWidgetFields fields(*mpPrompts);
+  fields.Number(mpReduction, "Reduction =", mDlg.mdReduction);
   mDlg.mbInALine = mpInALine->isChecked();
+  return fields.Accepted();
 }
 
 void CTrafficReductionWindow::OnReduce() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnReduce(*mpPrompts);
   ToWidgets();
 }
 
 void CTrafficReductionWindow::OnWriteToFile() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnWriteToFile(*mpPrompts);
   ToWidgets();
 }

@@ -22,7 +22,7 @@ class CTrafficReductionWindow : public QWidget {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnReduce();
   void OnWriteToFile();
   void OnPlot();

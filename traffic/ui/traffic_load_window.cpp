@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,6 +17,9 @@ namespace tarve {
 namespace {
 
 constexpr const char* TITLE = "Traffic load confirmation";
+constexpr const char* FRAMES_LABEL = "Number of Frames :";
+constexpr const char* FPS_LABEL = "Frames/s:";
+constexpr const char* INTERVAL_LABEL = "I (s) :";
 
 }  // namespace
 
@@ -53,15 +55,18 @@ CTrafficLoadWindow::CTrafficLoadWindow(QWidget* pParent, CTrafficLoadDlg& dlg, C
   auto* pGrid = new QGridLayout;
   pGrid->addWidget(new QLabel("Traffic :", this), 0, 0);
   pGrid->addWidget(mpTrace, 0, 1, 1, 3);
-  pGrid->addWidget(new QLabel("Number of Frames :", this), 1, 0);
+  pGrid->addWidget(new QLabel(FRAMES_LABEL, this), 1, 0);
   pGrid->addWidget(mpFrames, 1, 1);
-  pGrid->addWidget(new QLabel("Frames/s:", this), 2, 0);
+  pGrid->addWidget(new QLabel(FPS_LABEL, this), 2, 0);
   pGrid->addWidget(mpFramesPerSecond, 2, 1);
   pGrid->addWidget(mpSwap, 2, 2);
-  pGrid->addWidget(new QLabel("I (s) :", this), 3, 0);
+  pGrid->addWidget(new QLabel(INTERVAL_LABEL, this), 3, 0);
   pGrid->addWidget(mpInterval, 3, 1);
-  pGrid->addWidget(mpAsBandwidth, 4, 1);
-  pGrid->addWidget(mpBytes, 5, 1);
+  mpKeptRate = new QLabel(this);
+  mpKeptRate->setObjectName("KeptRate");
+  pGrid->addWidget(mpKeptRate, 4, 1, 1, 3);
+  pGrid->addWidget(mpAsBandwidth, 5, 1);
+  pGrid->addWidget(mpBytes, 6, 1);
 
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch();
@@ -95,41 +100,59 @@ void CTrafficLoadWindow::ToWidgets() {
   SetFieldEditable(mpInterval, mDlg.mbIntervalEditable);
   mpAsBandwidth->setChecked(mDlg.mbAsBandwidth);
   mpBytes->setChecked(mDlg.mbBytes);
+  mpKeptRate->setText(QString::fromStdString(mDlg.KeptRateNote()));
 }
 
-void CTrafficLoadWindow::FromWidgets() {
-  // A text that is not a number reads as 0, which "&Load" refuses.
-  bool bOk = false;
-  uint32_t uFrames = mpFrames->text().trimmed().toUInt(&bOk);
-  mDlg.muNumFrames = bOk ? uFrames : 0;
-  uint32_t uFps = mpFramesPerSecond->text().trimmed().toUInt(&bOk);
-  mDlg.muFramesPerSecond = bOk ? uFps : 0;
-  double dInterval = QLocale::c().toDouble(mpInterval->text().trimmed(), &bOk);
-  mDlg.mdInterval = bOk ? dInterval : 0.0;
+void CTrafficLoadWindow::ShowDerived() {
+  if (mDlg.mbIntervalEditable)
+    mpFramesPerSecond->setText(QString::number(mDlg.muFramesPerSecond));
+  else
+    mpInterval->setText(QString::number(mDlg.mdInterval, 'g', 15));
+  mpKeptRate->setText(QString::fromStdString(mDlg.KeptRateNote()));
+}
+
+bool CTrafficLoadWindow::FromWidgets() {
+  // Only the editable one of "Frames/s:" and "I (s) :" is read: the other shows what the
+  // members derive from it.
+  CWidgetFields fields(*mpPrompts);
+  fields.Unsigned(mpFrames, FRAMES_LABEL, mDlg.muNumFrames);
+  if (mDlg.mbIntervalEditable)
+    fields.Number(mpInterval, INTERVAL_LABEL, mDlg.mdInterval);
+  else
+    fields.Unsigned(mpFramesPerSecond, FPS_LABEL, mDlg.muFramesPerSecond);
   mDlg.mbAsBandwidth = mpAsBandwidth->isChecked();
   mDlg.mbBytes = mpBytes->isChecked();
+  return fields.Accepted();
 }
 
 void CTrafficLoadWindow::OnSwap() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   mDlg.OnSwap();
   ToWidgets();
 }
 
+// Leaving a field whose text is no number changes nothing: the text stays as typed, and the
+// next button names the field.
 void CTrafficLoadWindow::OnLeaveFramesPerSecond() {
-  FromWidgets();
+  if (mDlg.mbIntervalEditable) return;
+  std::optional<uint32_t> fps = FieldUnsigned(mpFramesPerSecond->text().toStdString());
+  if (!fps) return;
+  mDlg.muFramesPerSecond = *fps;
   mDlg.OnLeaveFramesPerSecond();
-  ToWidgets();
+  ShowDerived();
 }
 
 void CTrafficLoadWindow::OnLeaveInterval() {
-  FromWidgets();
+  if (!mDlg.mbIntervalEditable) return;
+  std::optional<double> interval = FieldNumber(mpInterval->text().toStdString());
+  if (!interval) return;
+  mDlg.mdInterval = *interval;
   mDlg.OnLeaveInterval();
-  ToWidgets();
+  ShowDerived();
 }
 
 void CTrafficLoadWindow::OnLoad() {
-  FromWidgets();
+  if (!FromWidgets()) return;
   bool bAccept = mDlg.OnLoad(*mpPrompts);
   ToWidgets();
   if (bAccept) accept();

@@ -8,6 +8,7 @@
 #include "traffic/traffic_load_dlg.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,7 +23,10 @@ class CTrafficLoadWindow : public QDialog {
 
  private:
   void ToWidgets();
-  void FromWidgets();
+  // Every field into the members; false when one is refused (its message shown, the focus on it).
+  bool FromWidgets();
+  // The derived, read-only one of "Frames/s:" and "I (s) :" and the note on the kept rate.
+  void ShowDerived();
   void OnSwap();
   void OnLeaveFramesPerSecond();
   void OnLeaveInterval();
@@ -37,6 +41,7 @@ class CTrafficLoadWindow : public QDialog {
   QLineEdit* mpInterval = nullptr;
   QCheckBox* mpAsBandwidth = nullptr;
   QCheckBox* mpBytes = nullptr;
+  QLabel* mpKeptRate = nullptr;
   QPushButton* mpSwap = nullptr;
   QPushButton* mpLoad = nullptr;
   QPushButton* mpCancel = nullptr;
