@@ -13,14 +13,6 @@ namespace {
 
 constexpr const char* SECTION = "Network";
 
-// A number that enters the members from the settings file: its leading number, and 0 for a
-// text whose leading number is not finite ("inf", "nan", "1e999"), so
-// that no total and no table column is ever built from an infinity or a NaN.
-double FiniteLeadingNumber(const std::string& strText) {
-  double dValue = LeadingNumber(strText.c_str());
-  return std::isfinite(dValue) ? dValue : 0.0;
-}
-
 std::string RowKey(const char* pszName, int iRow) { return Format("%s%d", pszName, iRow + 1); }
 
 // A member as its field shows it: ten significant digits fit the field and read well
