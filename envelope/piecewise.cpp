@@ -132,7 +132,7 @@ class CExcessArea {
   }
   // Segment j (1 <= j < m - 1) moves next: the minimum of all the others at each step.
   void Moving(uint32_t j) {
-    const double* pdBelow = &mPrefix[(j - 1) * mdT.size()];
+    const double* pdBelow = mPrefix.data() + (j - 1) * mdT.size();
     for (size_t k = 0; k < mdT.size(); ++k) {
       double dValue = pdBelow[k];
       if (mdSuffix[k] <= dValue) dValue = mdSuffix[k];

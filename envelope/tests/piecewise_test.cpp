@@ -286,10 +286,16 @@ CEnvelopePoints EightyPoints() {
 }
 
 TEST(ReduceSegments, EqualsTheReductionByItsDefinitionBitForBit) {
-  const CEnvelopePoints ep = EightyPoints();
+  CEnvelopePoints ep = EightyPoints();
   const double h = 200 * ep.mdInterval;
-  for (uint32_t m : {2u, 3u, 7u, 20u, 79u}) {
+  const struct {
+    uint32_t m;
+    double dInterval;  // 0: no step to sum over, every area is 0
+  } cases[] = {{2, 0.04}, {3, 0.04}, {7, 0.04}, {20, 0.04}, {79, 0.04}, {7, 0.0}};
+  for (const auto& [m, dInterval] : cases) {
     SCOPED_TRACE(m);
+    SCOPED_TRACE(dInterval);
+    ep.mdInterval = dInterval;
     double rates[80], depths[80], plainRates[80], plainDepths[80];
     ASSERT_EQ(ReduceSegments(ep, rates, depths, m, 0.01, h), 1);
     PlainReduceSegments(ep, plainRates, plainDepths, m, 0.01, h);
