@@ -60,7 +60,8 @@ void AddBufferCommands(CLI::App& app, SRun& run) {
                      "\"Recalcute Ctot,Dtot\": the error terms and reservations of each row with C as the link's bandwidth");
   pCommand->add_flag("--include-simulation", pOptions->bIncludeSimulation, "\"Include simulation\" in the file");
   pCommand->add_flag("--simulate", pOptions->bSimulate, "Run \"Buffer Simulation ->\"");
-  WholeNumber(pCommand->add_option("--iterations", pOptions->uIterations, "\"Iterations :\" (default 10)"));
+  WholeNumber(pCommand->add_option("--iterations", pOptions->uIterations, "\"Iterations :\" (default 10)"), 0,
+              MAX_BUFFER_ITERATIONS);
   pCommand->callback([&run, pOptions] {
     CCliPrompts prompts;
     CBufferOptDlg dlg;

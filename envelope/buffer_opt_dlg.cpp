@@ -263,6 +263,24 @@ bool CBufferOptDlg::ReadTraces(CPrompts& prompts) {
   return true;
 }
 
+bool CBufferOptDlg::CheckSimulation(CPrompts& prompts) const {
+  if (muIterations > MAX_BUFFER_ITERATIONS) {
+    prompts.MessageBox(Format("Please, enter at most %u iterations", MAX_BUFFER_ITERATIONS), EIcon::Warning);
+    return false;
+  }
+  uint64_t uSpan = 0;
+  const uint64_t uLastRun = muIterations > 0 ? muIterations - 1 : 0;
+  for (size_t i = 0; i < muTraceCounts.size(); ++i)
+    uSpan = std::max(uSpan, 5 * uLastRun * i + muTraceCounts[i]);
+  if (uSpan <= MAX_SIMULATION_SPAN) return true;
+  prompts.MessageBox(Format("The last simulation run would span %llu samples: at most %llu can be simulated (give "
+                            "fewer iterations or flows)",
+                            static_cast<unsigned long long>(uSpan),
+                            static_cast<unsigned long long>(MAX_SIMULATION_SPAN)),
+                     EIcon::Warning);
+  return false;
+}
+
 double CBufferOptDlg::Simulate(const std::vector<double>& rates, double& dMax, double& dMean) {
   std::vector<const double*> samples(mTraces.size());
   for (size_t i = 0; i < mTraces.size(); ++i) samples[i] = mTraces[i]->data();
@@ -278,9 +296,10 @@ bool CBufferOptDlg::OnSimulate(CPrompts& prompts) {
     prompts.MessageBox("Please, enter number of iterations", EIcon::Warning);
     return false;
   }
+  if (muIterations > MAX_BUFFER_ITERATIONS) return CheckSimulation(prompts);
   CWaitCursor wait(prompts);
   if (!CalculateReservations(prompts)) return false;
-  if (!ReadTraces(prompts)) return false;
+  if (!ReadTraces(prompts) || !CheckSimulation(prompts)) return false;
   LogMessage("Simulations of Buffer utilisation in nodes, %u iterations", muIterations);
   std::vector<double> rates;
   for (size_t j = 0; j < BUFFER_TYPES; ++j)
@@ -291,8 +310,9 @@ bool CBufferOptDlg::OnSimulate(CPrompts& prompts) {
 }
 
 bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
+  if (mbIncludeSimulation && muIterations > MAX_BUFFER_ITERATIONS) return CheckSimulation(prompts);
   if (!CalculateReservations(prompts)) return false;
-  if (mbIncludeSimulation && !ReadTraces(prompts)) return false;
+  if (mbIncludeSimulation && (!ReadTraces(prompts) || !CheckSimulation(prompts))) return false;
   LogMessage("Generating B=f(C) function %s...", mbLineFormat ? "in file format" : "in column format");
   LogMessage(" C0 = %u  C1 = %u IncC = %u", muC0, muC1, muIncC);
   if (muC0 == 0 || muC1 == 0 || muIncC == 0) {

@@ -23,6 +23,10 @@ constexpr const char* BUFFER_OPT_FILE = "BufferOpt.obn";
 // The most flows the node carries in all: the allocation and the simulation keep one entry per
 // flow.
 constexpr uint32_t MAX_BUFFER_FLOWS = 100000;
+// The most runs of the buffer simulation, and the most samples its last run may span (run r
+// starts flow i 5 x r x i samples after flow 0; the run's totals are held per sample).
+constexpr uint32_t MAX_BUFFER_ITERATIONS = 1000;
+constexpr uint64_t MAX_SIMULATION_SPAN = 20000000;
 constexpr const char* BUFFER_VPD_FILTER = "Envelope points file (*.vpd)|*.vpd|All Files (*.*)|*.*||";
 
 class CBufferOptDlg {
@@ -83,6 +87,7 @@ class CBufferOptDlg {
   bool ReserveTypes(CPrompts& prompts);
   bool CheckCapacity(CPrompts& prompts, uint32_t uC) const;
   bool CheckFlows(CPrompts& prompts) const;
+  bool CheckSimulation(CPrompts& prompts) const;
   bool ReadTraces(CPrompts& prompts);
   uint64_t AllocateEP(uint32_t uC);
   uint64_t AllocatePresti(uint32_t uC) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -405,6 +406,45 @@ TEST_F(BufferOptDlgTest, SimulationOfTheMultiplexedTraces) {
   prompts.Clear();
   EXPECT_FALSE(dlg.OnSimulate(prompts));
   EXPECT_EQ(prompts.Messages(), (Lines{"  Error reading traffic trace " + dir.Path("copy.wrt") + " "}));
+}
+
+// Each run of the simulation shifts flow i by 5 samples more than the last: the runs and the
+// span of the last one are bounded before any trace is read or any run is made.
+TEST_F(BufferOptDlgTest, SimulationsBeyondTheLimitsAreRefused) {
+  dlg.ReadAllTypes(prompts);
+  dlg.mdD = 0.5;
+  std::ifstream trace("data/lambs.wrt");
+  uint64_t uSamples = 0;
+  for (std::string strLine; std::getline(trace, strLine);) ++uSamples;
+  ASSERT_GT(uSamples, 0u);
+  const struct {
+    std::array<uint32_t, BUFFER_TYPES> n;
+    uint32_t uIterations;
+    std::string strRefusal;
+  } cases[] = {
+      {{5, 5, 5, 0, 0}, 1001, "Please, enter at most 1000 iterations"},
+      {{5, 5, 5, 0, 0}, 4294967295u, "Please, enter at most 1000 iterations"},
+      // The last of 5000 flows starts 5 x 999 x 4999 samples after the first.
+      {{5000, 0, 0, 0, 0}, 1000,
+       "The last simulation run would span " + std::to_string(24970005 + uSamples) +
+           " samples: at most 20000000 can be simulated (give fewer iterations or flows)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uIterations);
+    dlg.muN = c.n;
+    dlg.muIterations = c.uIterations;
+    for (bool bFile : {false, true}) {
+      SCOPED_TRACE(bFile);
+      prompts.Clear();
+      log.Clear();
+      dlg.mbIncludeSimulation = bFile;
+      dlg.muC0 = 1, dlg.muC1 = 2, dlg.muIncC = 1;
+      EXPECT_FALSE(bFile ? dlg.OnGenerateFile(prompts) : dlg.OnSimulate(prompts));
+      EXPECT_EQ(prompts.Messages(), (Lines{c.strRefusal}));
+      for (const std::string& strLine : log.Texts()) EXPECT_EQ(strLine.find("Simulations of"), std::string::npos);
+      EXPECT_FALSE(std::filesystem::exists(dlg.FilePath()));
+    }
+  }
 }
 
 // One flow of ThreePoints at D = 30 s with Ctot = 1 bit, Dtot = 1e-9 s: the tangent on the
