@@ -70,7 +70,9 @@ TEST(LeakyBucketDrainIntervals, CountsTheIntervalsAppendedAfterTheTrace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
     EXPECT_EQ(LeakyBucketDrainIntervals(c.frames, c.dRho, 0.04), c.uDrain);
-    if (c.uDrain <= MAX_DRAIN_INTERVALS) {
+    // The shaper itself is only run where callers let it: a cap of at least one bit and a
+    // drain within the limit.
+    if (LeakyBucketCap(c.dRho, 0.04) > 0 && c.uDrain <= MAX_DRAIN_INTERVALS) {
       std::vector<double> output;
       ShapeLeakyBucket(c.frames, output, c.dRho, 0.04);
       EXPECT_EQ(output.size(), c.frames.size() + c.uDrain);
