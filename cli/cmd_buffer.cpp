@@ -47,7 +47,7 @@ void AddBufferCommands(CLI::App& app, SRun& run) {
   WholeNumber(pCommand->add_option("--bandwidth", pOptions->uBandwidth, "\"Link Bandwidth (bps):\" (default 10000000)"));
   WholeNumber(pCommand->add_option("--mtu", pOptions->uMTU, "\"MTU (bits):\" (default 10000)"));
   WholeNumber(pCommand->add_option("--m", pOptions->uM, "\"M (bits):\" (default 10000)"));
-  WholeNumber(pCommand->add_option("--nodes", pOptions->uNodes, "\"Nodes :\" (default 1)"));
+  WholeNumber(pCommand->add_option("--nodes", pOptions->uNodes, "\"Nodes :\" (default 1)"), 0, MAX_BUFFER_NODES);
   NumberAtLeast(pCommand->add_option("--d", pOptions->dD, "\"D (s) :\", the delay of the reservations")->required(), 0.0);
   WholeNumber(pCommand->add_option("--c", pOptions->c, "\"C (bps) :\": run \"Optimise ->\" at this capacity"));
   WholeNumber(

@@ -79,6 +79,10 @@ bool CBufferOptDlg::ComputeErrorTerms(CPrompts& prompts, uint32_t uBandwidth) {
     prompts.MessageBox("Please, introduce network parameters", EIcon::Warning);
     return false;
   }
+  if (muNodes > MAX_BUFFER_NODES) {
+    prompts.MessageBox(Format("Please, introduce at most %u nodes", MAX_BUFFER_NODES), EIcon::Warning);
+    return false;
+  }
   mdCtot = 0.0;
   mdDtot = 0.0;
   for (uint32_t u = 0; u < muNodes; ++u)

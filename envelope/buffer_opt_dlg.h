@@ -23,6 +23,8 @@ constexpr const char* BUFFER_OPT_FILE = "BufferOpt.obn";
 // The most flows the node carries in all: the allocation and the simulation keep one entry per
 // flow.
 constexpr uint32_t MAX_BUFFER_FLOWS = 100000;
+// The most nodes of the path: the error terms add one hop at a time.
+constexpr uint32_t MAX_BUFFER_NODES = 10000;
 // The most runs of the buffer simulation, and the most samples its last run may span (run r
 // starts flow i 5 x r x i samples after flow 0; the run's totals are held per sample).
 constexpr uint32_t MAX_BUFFER_ITERATIONS = 1000;

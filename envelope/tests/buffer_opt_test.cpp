@@ -232,6 +232,28 @@ TEST_F(BufferOptDlgTest, NodeErrorTerms) {
   EXPECT_EQ(log.Texts().back(), "  Ctot =          7 Dtot= 0.003000");
 }
 
+TEST_F(BufferOptDlgTest, MoreNodesThanTheLimitAreRefused) {
+  const struct {
+    uint32_t uNodes;
+    bool bAccepted;
+  } cases[] = {{10000, true}, {10001, false}, {4294967295u, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uNodes);
+    dlg.muNodes = c.uNodes;
+    dlg.mdCtot = 7;
+    prompts.Clear();
+    log.Clear();
+    dlg.OnCalculateCtotDtot(prompts);
+    EXPECT_EQ(prompts.Messages(), c.bAccepted ? Lines{} : Lines{"Please, introduce at most 10000 nodes"});
+    EXPECT_EQ(dlg.mdCtot, c.bAccepted ? 1e8 : 7.0);  // 10000 hops of M = 10000 bits
+  }
+  dlg.ReadAllTypes(prompts);
+  dlg.mdD = 0.5;
+  prompts.Clear();
+  EXPECT_FALSE(dlg.OnCalculate(prompts));
+  EXPECT_EQ(prompts.Messages(), (Lines{"Please, introduce at most 10000 nodes"}));
+}
+
 TEST_F(BufferOptDlgTest, CalculateOptimiseAndTheTwoEdgesOfTheCapacity) {
   dlg.ReadAllTypes(prompts);
   prompts.Clear();
