@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/log.h"
+#include "cli/option_rules.h"
 #include "traffic/traffic_bar.h"
 #include "traffic/traffic_load_dlg.h"
 
@@ -39,7 +40,7 @@ void AddTraceOptions(CLI::App* pCommand, STraceOptions& options) {
                    "Trace file: .wrt (bits per frame), .wrb (bytes per frame), .wrk or any other extension (b/s per "
                    "interval)")
       ->required();
-  pCommand->add_option("--fps", options.uFramesPerSecond, "Samples (frames) per second")->default_val(25);
+  WholeNumber(pCommand->add_option("--fps", options.uFramesPerSecond, "Samples (frames) per second")->default_val(25));
   auto* pBw = pCommand->add_flag("--bandwidth", options.bBandwidth, "Samples are b/s per interval (no conversion)");
   auto* pFr = pCommand->add_flag("--frames", options.bFrames, "Samples are frame sizes in bits");
   auto* pBy = pCommand->add_flag("--bytes", options.bBytes, "Samples are frame sizes in bytes");

@@ -1,7 +1,6 @@
 // tarve-cli buffer-opt: "Buffer optimisation in the nodes" on up to five .vpd files, with the
 // window's node parameters, optimisation at one capacity, the file "BufferOpt.obn" over a
 // range of capacities and the buffer simulation of the traces beside the .vpd files.
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/option_rules.h"
 #include "envelope/buffer_opt_dlg.h"
 
 namespace tarve::cli {
@@ -39,25 +39,29 @@ void AddBufferCommands(CLI::App& app, SRun& run) {
   pCommand->add_option("FILES", pOptions->files, "Envelope points files (.vpd) of the traffic types, 1 to 5")
       ->required()
       ->expected(1, 5);
-  pCommand->add_option("--n", pOptions->counts, "\"N\u00ba\": flows of each type, in the order of the files (default 5 each)")
-      ->expected(1, 5);
-  pCommand->add_option("--bandwidth", pOptions->uBandwidth, "\"Link Bandwidth (bps):\" (default 10000000)");
-  pCommand->add_option("--mtu", pOptions->uMTU, "\"MTU (bits):\" (default 10000)");
-  pCommand->add_option("--m", pOptions->uM, "\"M (bits):\" (default 10000)");
-  pCommand->add_option("--nodes", pOptions->uNodes, "\"Nodes :\" (default 1)");
-  pCommand->add_option("--d", pOptions->dD, "\"D (s) :\", the delay of the reservations")
-      ->required()
-      ->check(CLI::Range(0.0, HUGE_VAL));
-  pCommand->add_option("--c", pOptions->c, "\"C (bps) :\": run \"Optimise ->\" at this capacity");
-  pCommand->add_option("--c0", pOptions->c0, "\"C0 :\" (default: the total reservation after --c, else 0)");
-  pCommand->add_option("--c1", pOptions->c1, "\"C1 :\", not included (default: the total peak after --c, else 0)");
-  pCommand->add_option("--inc", pOptions->inc, "\"C increment:\": write the file B = f(C)");
+  WholeNumber(pCommand
+                  ->add_option("--n", pOptions->counts,
+                               "\"N\u00ba\": flows of each type, in the order of the files (default 5 each)")
+                  ->expected(1, 5),
+              0, MAX_BUFFER_FLOWS);
+  WholeNumber(pCommand->add_option("--bandwidth", pOptions->uBandwidth, "\"Link Bandwidth (bps):\" (default 10000000)"));
+  WholeNumber(pCommand->add_option("--mtu", pOptions->uMTU, "\"MTU (bits):\" (default 10000)"));
+  WholeNumber(pCommand->add_option("--m", pOptions->uM, "\"M (bits):\" (default 10000)"));
+  WholeNumber(pCommand->add_option("--nodes", pOptions->uNodes, "\"Nodes :\" (default 1)"), 0, MAX_BUFFER_NODES);
+  NumberAtLeast(pCommand->add_option("--d", pOptions->dD, "\"D (s) :\", the delay of the reservations")->required(), 0.0);
+  WholeNumber(pCommand->add_option("--c", pOptions->c, "\"C (bps) :\": run \"Optimise ->\" at this capacity"));
+  WholeNumber(
+      pCommand->add_option("--c0", pOptions->c0, "\"C0 :\" (default: the total reservation after --c, else 0)"));
+  WholeNumber(
+      pCommand->add_option("--c1", pOptions->c1, "\"C1 :\", not included (default: the total peak after --c, else 0)"));
+  WholeNumber(pCommand->add_option("--inc", pOptions->inc, "\"C increment:\": write the file B = f(C)"));
   pCommand->add_flag("--line", pOptions->bLine, "\"In line format\"");
   pCommand->add_flag("--recalculate", pOptions->bRecalculate,
                      "\"Recalcute Ctot,Dtot\": the error terms and reservations of each row with C as the link's bandwidth");
   pCommand->add_flag("--include-simulation", pOptions->bIncludeSimulation, "\"Include simulation\" in the file");
   pCommand->add_flag("--simulate", pOptions->bSimulate, "Run \"Buffer Simulation ->\"");
-  pCommand->add_option("--iterations", pOptions->uIterations, "\"Iterations :\" (default 10)");
+  WholeNumber(pCommand->add_option("--iterations", pOptions->uIterations, "\"Iterations :\" (default 10)"), 0,
+              MAX_BUFFER_ITERATIONS);
   pCommand->callback([&run, pOptions] {
     CCliPrompts prompts;
     CBufferOptDlg dlg;

@@ -6,6 +6,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/network_options.h"
+#include "cli/option_rules.h"
 #include "envelope/ef_reservation_dlg.h"
 
 namespace tarve::cli {
@@ -53,7 +54,7 @@ void AddEfCommands(CLI::App& app, SRun& run) {
       "ef", "The optimal DiffServ EF reservation of the trace for a delay, as \"Find -->\" of \"DiffServ EF delay "
             "utilities...\" does (bisection on the rate with the trace's largest backlog)");
   AddTraceOptions(pCommand, pFind->trace);
-  pCommand->add_option("--delay", pFind->dD, "The delay D (s), \"D (s) :\"")->required();
+  FiniteNumber(pCommand->add_option("--delay", pFind->dD, "The delay D (s), \"D (s) :\"")->required());
   AddNetworkOptions(pCommand, pFind->network);
   pCommand->callback([&run, pFind] {
     Run(run, *pFind, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) {
@@ -72,10 +73,12 @@ void AddEfCommands(CLI::App& app, SRun& run) {
                  "trace path without its three-letter extension), as the first \"Generate file\" of \"DiffServ EF "
                  "delay utilities...\" does");
   AddTraceOptions(pTable, pFile->trace);
-  pTable->add_option("--d0", pFile->dD0, "First delay of the table (s), \"d0 :\"")->required();
-  pTable->add_option("--d1", pFile->dD1, "Last delay of the table (s), \"d1 :\"")->required();
-  pTable->add_option("--inc", pFile->dIncD, "Step between delays (s), \"Inc d :\"; negative when d1 < d0 (--inc=-0.25)")
-      ->required();
+  FiniteNumber(pTable->add_option("--d0", pFile->dD0, "First delay of the table (s), \"d0 :\"")->required());
+  FiniteNumber(pTable->add_option("--d1", pFile->dD1, "Last delay of the table (s), \"d1 :\"")->required());
+  FiniteNumber(
+      pTable
+          ->add_option("--inc", pFile->dIncD, "Step between delays (s), \"Inc d :\"; negative when d1 < d0 (--inc=-0.25)")
+          ->required());
   pTable->add_flag("--line", pFile->bLine, "Write the table in line format (\"Line format generation\")");
   pTable->add_flag("--yes", pFile->bYes, YES_HELP);
   AddNetworkOptions(pTable, pFile->network);
@@ -88,10 +91,11 @@ void AddEfCommands(CLI::App& app, SRun& run) {
       "ef-seq", "The optimal DiffServ EF reservation of consecutive pieces of the trace (N / S samples each) written "
                 "to BASE + \"seq\", as the second \"Generate file\" of \"DiffServ EF delay utilities...\" does");
   AddTraceOptions(pSequence, pSeq->trace);
-  pSequence->add_option("--delay", pSeq->dD, "The delay of every piece (s), \"D (s) :\"")->required();
-  pSequence->add_option("--segments", pSeq->uSegments,
-                        "The number S of pieces, \"Segments (s):\"; at most the number of samples")
-      ->required();
+  FiniteNumber(pSequence->add_option("--delay", pSeq->dD, "The delay of every piece (s), \"D (s) :\"")->required());
+  WholeNumber(pSequence
+                  ->add_option("--segments", pSeq->uSegments,
+                               "The number S of pieces, \"Segments (s):\"; at most the number of samples")
+                  ->required());
   pSequence->add_flag("--yes", pSeq->bYes, YES_HELP);
   AddNetworkOptions(pSequence, pSeq->network);
   pSequence->callback([&run, pSeq] {

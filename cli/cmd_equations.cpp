@@ -1,5 +1,4 @@
 // tarve-cli equations: the IntServ and DiffServ equation windows in batch.
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/network_options.h"
+#include "cli/option_rules.h"
 #include "equations/diffserv_eq_dlg.h"
 #include "equations/intserv_eq_dlg.h"
 
@@ -29,15 +29,6 @@ struct SDiffServOptions {
   std::optional<uint32_t> rate, buffer;
   SNetworkOptions network;
 };
-
-const CLI::Validator FINITE_NUMBER(
-    [](std::string& strText) -> std::string {
-      double dValue = 0.0;
-      if (!CLI::detail::lexical_cast(strText, dValue) || !std::isfinite(dValue))
-        return "must be a finite number, not " + strText;
-      return std::string();
-    },
-    "NUMBER");
 
 void RunIntServ(const SIntServOptions& options, SRun& run) {
   if (!options.delay && !options.rate) throw CLI::RequiredError("--delay or --rate");
@@ -93,13 +84,11 @@ void AddEquationsCommands(CLI::App& app, SRun& run) {
       "intserv",
       "\"IntServ Reservation equations\": the reservation for a delay (--delay) or the delay for a "
       "reservation (--rate), by the IETF Guaranteed Service and the Parekh-Gallager bounds");
-  pInt->add_option("--sigma", pIntServ->dSigma, "Sigma, the bucket depth b (bits)")->required()->check(FINITE_NUMBER);
-  pInt->add_option("--rho", pIntServ->dRho, "Rho, the token rate r (b/s); not 0")->required()->check(FINITE_NUMBER);
-  pInt->add_option("--peak", pIntServ->dPeak, "Peak rate p (b/s); not 0")->required()->check(FINITE_NUMBER);
-  auto* pDelay = pInt->add_option("--delay", pIntServ->delay, "Delay D (s): gives the reservation R")
-                     ->check(FINITE_NUMBER);
-  auto* pRate = pInt->add_option("--rate", pIntServ->rate, "Reservation R (b/s): gives the delay")
-                    ->check(FINITE_NUMBER);
+  FiniteNumber(pInt->add_option("--sigma", pIntServ->dSigma, "Sigma, the bucket depth b (bits)")->required());
+  FiniteNumber(pInt->add_option("--rho", pIntServ->dRho, "Rho, the token rate r (b/s); not 0")->required());
+  FiniteNumber(pInt->add_option("--peak", pIntServ->dPeak, "Peak rate p (b/s); not 0")->required());
+  auto* pDelay = FiniteNumber(pInt->add_option("--delay", pIntServ->delay, "Delay D (s): gives the reservation R"));
+  auto* pRate = FiniteNumber(pInt->add_option("--rate", pIntServ->rate, "Reservation R (b/s): gives the delay"));
   pDelay->excludes(pRate);
   pInt->add_option("--equation", pIntServ->strEquation,
                    "ietf, pg or both (the IETF button, then the Parekh/Gallager one)")
@@ -114,9 +103,11 @@ void AddEquationsCommands(CLI::App& app, SRun& run) {
       "diffserv",
       "\"DiffServ Delay Equation\": D = hops x B / R + Etot, solved for the one of --rate, --buffer and "
       "--delay that is not given");
-  pDiff->add_option("--rate", pDiffServ->rate, "Reservation R (b/s)");
-  pDiff->add_option("--buffer", pDiffServ->buffer, "Burst B (bits)");
-  pDiff->add_option("--delay", pDiffServ->delay, "Delay D (s)")->check(FINITE_NUMBER);
+  // R and B are whole numbers in the window; every number is read by the same rules as in
+  // "equations intserv" ("1e6" is 1000000).
+  WholeNumber(pDiff->add_option("--rate", pDiffServ->rate, "Reservation R (b/s)"));
+  WholeNumber(pDiff->add_option("--buffer", pDiffServ->buffer, "Burst B (bits)"));
+  FiniteNumber(pDiff->add_option("--delay", pDiffServ->delay, "Delay D (s)"));
   AddNetworkOptions(pDiff, pDiffServ->network);
   pDiff->footer("Give two of --rate, --buffer and --delay. Etot and hops come from the network parameters.\n");
   pDiff->callback([&run, pDiffServ] { RunDiffServ(*pDiffServ, run); });

@@ -5,6 +5,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/network_options.h"
+#include "cli/option_rules.h"
 #include "envelope/reduce_for_delay.h"
 #include "envelope/shaper_opt.h"
 
@@ -35,8 +36,8 @@ void AddExperimentalCommands(CLI::App& app, SRun& run) {
       "The share of the largest samples to clip so that the trace, served at its reservation for the initial "
       "delay, meets the required delay, as \"Reduce\" of \"Reduce traffic for delay *** IN BETA TEST ***\" does");
   AddTraceOptions(pCommand, pReduce->trace);
-  pCommand->add_option("--d0", pReduce->dD0, "The initial delay (s), \"Initial delay (s):\"")->required();
-  pCommand->add_option("--d1", pReduce->dD1, "The required delay (s), \"Required delay (s):\"")->required();
+  FiniteNumber(pCommand->add_option("--d0", pReduce->dD0, "The initial delay (s), \"Initial delay (s):\"")->required());
+  FiniteNumber(pCommand->add_option("--d1", pReduce->dD1, "The required delay (s), \"Required delay (s):\"")->required());
   pCommand->add_flag("--pg", pReduce->bPg, "Use the Parekh and Gallager equation, \"Use Parekh eq.\" (default: IETF)");
   AddNetworkOptions(pCommand, pReduce->network);
   pCommand->callback([&run, pReduce] {
@@ -61,8 +62,8 @@ void AddExperimentalCommands(CLI::App& app, SRun& run) {
       "delay split between the shaper and the network, as \"Find -->\" of \"Bandwidth optimisation using traffic "
       "shaper\" does (Parekh and Gallager equation)");
   AddTraceOptions(pShaperCommand, pShaper->trace);
-  pShaperCommand->add_option("--delay", pShaper->dD, "The delay D (s), \"Delay (s):\"")->required();
-  pShaperCommand->add_option("--srho", pShaper->uSRho, "The shaper's rate (b/s), \"SRho (b/s):\"")->required();
+  FiniteNumber(pShaperCommand->add_option("--delay", pShaper->dD, "The delay D (s), \"Delay (s):\"")->required());
+  WholeNumber(pShaperCommand->add_option("--srho", pShaper->uSRho, "The shaper's rate (b/s), \"SRho (b/s):\"")->required());
   AddNetworkOptions(pShaperCommand, pShaper->network);
   pShaperCommand->callback([&run, pShaper] {
     CCliPrompts prompts;

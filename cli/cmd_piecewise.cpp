@@ -1,6 +1,5 @@
 // tarve-cli ple / segments / envfun / backup: "Piecewise Linear Envelope", "Reduce Segments ",
 // "Generate Envelope Function" and "Backup reservation" on the envelope points of a .vpd file.
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/network_options.h"
+#include "cli/option_rules.h"
 #include "envelope/backup_reservation.h"
 #include "envelope/envelope_commands.h"
 #include "envelope/envelope_function.h"
@@ -19,15 +19,6 @@
 namespace tarve::cli {
 
 namespace {
-
-const CLI::Validator FINITE_VALUE(
-    [](std::string& strValue) -> std::string {
-      double dValue = 0.0;
-      if (!CLI::detail::lexical_cast(strValue, dValue) || !std::isfinite(dValue))
-        return "must be a finite number, not " + strValue;
-      return {};
-    },
-    "NUMBER");
 
 constexpr const char* YES_HELP =
     "Answer Yes when the output is the envelope points file itself (without it the file is kept)";
@@ -98,9 +89,11 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
                               "segments (\"Reduce Segments...\"), print the reduced list and write it to BASE + "
                               "\"PLR\" (\"Write Segments...\"), ") + BASE_HELP);
   pSegCommand->add_option("FILE", pSegments->strFile, "Envelope points file (.vpd)")->required();
-  pSegCommand->add_option("--m", pSegments->uSegments, "\"Segments :\", from 2 to the number of points minus 1")
-      ->required()
-      ->check(CLI::PositiveNumber);
+  // 1 reaches the window's own refusal; the points' count is known once the file is read.
+  WholeNumber(
+      pSegCommand->add_option("--m", pSegments->uSegments, "\"Segments :\", from 2 to the number of points minus 1")
+          ->required(),
+      1, MAX_ENVELOPE_POINTS - 1);
   pSegCommand->add_flag("--yes", pSegments->bYes, YES_HELP);
   pSegCommand->callback([&run, pSegments] {
     CCliPrompts prompts;
@@ -136,11 +129,11 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
       "envfun", std::string("\"Generate Envelope Function\": the piecewise linear envelope of a .vpd file at t0, "
                             "t0 + Inc t, ... <= t1, written to BASE + \"eft\", ") + BASE_HELP);
   pEnvCommand->add_option("FILE", pEnvFun->strFile, "Envelope points file (.vpd)")->required();
-  pEnvCommand->add_option("--t0", pEnvFun->t0, "\"t0(s) :\" (default 0)")->check(FINITE_VALUE);
-  pEnvCommand->add_option("--t1", pEnvFun->t1, "\"t1(s) :\" (default: the window length of the last point)")
-      ->check(FINITE_VALUE);
-  pEnvCommand->add_option("--inc", pEnvFun->inc, "\"Inc t (s):\" (default: t1 / 100 of the default t1)")
-      ->check(FINITE_VALUE);
+  FiniteNumber(pEnvCommand->add_option("--t0", pEnvFun->t0, "\"t0(s) :\" (default 0)"));
+  FiniteNumber(
+      pEnvCommand->add_option("--t1", pEnvFun->t1, "\"t1(s) :\" (default: the window length of the last point)"));
+  FiniteNumber(
+      pEnvCommand->add_option("--inc", pEnvFun->inc, "\"Inc t (s):\" (default: t1 / 100 of the default t1)"));
   pEnvCommand->add_flag("--yes", pEnvFun->bYes, YES_HELP);
   pEnvCommand->callback([&run, pEnvFun] {
     CCliPrompts prompts;
@@ -164,13 +157,11 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
                             "with the burst-free fallback) for d = d0, d0 + Inc d, ... <= d1, written to BASE + "
                             "\"rfb\", ") + BASE_HELP);
   pBackupCommand->add_option("FILE", pBackup->strFile, "Envelope points file (.vpd)")->required();
-  pBackupCommand->add_option("--d0", pBackup->dD0, "\"d0 :\" (s)")->check(FINITE_VALUE);
-  pBackupCommand->add_option("--d1", pBackup->dD1, "\"d1 :\" (s)")->check(FINITE_VALUE);
-  pBackupCommand->add_option("--inc", pBackup->dInc, "\"Inc d :\" (s)")->check(FINITE_VALUE);
-  pBackupCommand->add_option("--reduction", pBackup->dReduction, "\"Reduction (d'=R*d)\" (default 0.5)")
-      ->check(FINITE_VALUE);
-  pBackupCommand->add_option("--phi", pBackup->dPhi, "\"Phi\", the share of R' counted (default 0)")
-      ->check(FINITE_VALUE);
+  FiniteNumber(pBackupCommand->add_option("--d0", pBackup->dD0, "\"d0 :\" (s)"));
+  FiniteNumber(pBackupCommand->add_option("--d1", pBackup->dD1, "\"d1 :\" (s)"));
+  FiniteNumber(pBackupCommand->add_option("--inc", pBackup->dInc, "\"Inc d :\" (s)"));
+  FiniteNumber(pBackupCommand->add_option("--reduction", pBackup->dReduction, "\"Reduction (d'=R*d)\" (default 0.5)"));
+  FiniteNumber(pBackupCommand->add_option("--phi", pBackup->dPhi, "\"Phi\", the share of R' counted (default 0)"));
   pBackupCommand->add_flag("--yes", pBackup->bYes, YES_HELP);
   AddNetworkOptions(pBackupCommand, pBackup->network);
   pBackupCommand->callback([&run, pBackup] {

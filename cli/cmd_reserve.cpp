@@ -6,6 +6,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/network_options.h"
+#include "cli/option_rules.h"
 #include "envelope/envelope_commands.h"
 #include "envelope/reservation_dlg.h"
 
@@ -49,11 +50,12 @@ void AddVpd(CLI::App* pCommand, std::string& strFile) {
 }
 
 void AddSweep(CLI::App* pCommand, SFileOptions& options) {
-  pCommand->add_option("--d0", options.dD0, "First delay of the table (s), \"d0 :\"")->required();
-  pCommand->add_option("--d1", options.dD1, "Last delay of the table (s), \"d1 :\"")->required();
-  pCommand->add_option("--inc", options.dIncD,
-                       "Step between delays (s), \"Inc d :\"; negative when d1 < d0 (--inc -0.25)")
-      ->required();
+  FiniteNumber(pCommand->add_option("--d0", options.dD0, "First delay of the table (s), \"d0 :\"")->required());
+  FiniteNumber(pCommand->add_option("--d1", options.dD1, "Last delay of the table (s), \"d1 :\"")->required());
+  FiniteNumber(pCommand
+                   ->add_option("--inc", options.dIncD,
+                                "Step between delays (s), \"Inc d :\"; negative when d1 < d0 (--inc -0.25)")
+                   ->required());
   pCommand->add_flag("--line", options.bLine, "Write the table in line format (\"Line format generation\")");
   pCommand->add_flag("--yes", options.bYes,
                      "Answer Yes when the output is the envelope points file itself (without it the file is kept)");
@@ -67,7 +69,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       "reserve", "The optimal bandwidth reservation for a delay on envelope points, as \"Optimal reservation...\" "
                  "does: \"EP Method\" (--method ep) or \"Iterative\", the interpolation method (--method interp)");
   AddVpd(pCommand, pReserve->strFile);
-  pCommand->add_option("--delay", pReserve->dD, "The delay D (s), \"D(s) :\"")->required();
+  FiniteNumber(pCommand->add_option("--delay", pReserve->dD, "The delay D (s), \"D(s) :\"")->required());
   pCommand->add_option("--method", pReserve->strMethod, "ep (EP method, the default) or interp (interpolation)")
       ->check(CLI::IsMember({"ep", "interp"}));
   pCommand->add_flag("--pg", pReserve->bPg, "Use the Parekh and Gallager equation (default: IETF)");
@@ -93,7 +95,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       "reserve-trace", "The optimal bandwidth reservation for a delay on the trace itself, as \"Find -->\" of "
                        "\"IntServ Reservation utilities...\" does (the iterative method)");
   AddTraceOptions(pOnTrace, pTrace->trace);
-  pOnTrace->add_option("--delay", pTrace->dD, "The delay D (s), \"D (s) :\"")->required();
+  FiniteNumber(pOnTrace->add_option("--delay", pTrace->dD, "The delay D (s), \"D (s) :\"")->required());
   pOnTrace->add_flag("--pg", pTrace->bPg,
                      "Use the Parekh and Gallager equation, as the window always does (without it: IETF)");
   AddNetworkOptions(pOnTrace, pTrace->network);
@@ -148,7 +150,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       "shaper", "The optimal shaper reservation for a delay (network bucket 0), as \"Optimal Shaper\" of "
                 "\"Optimal Shaper...\" does");
   AddVpd(pShaperCommand, pShaper->strFile);
-  pShaperCommand->add_option("--delay", pShaper->dD, "The delay D (s), \"D(s) :\"")->required();
+  FiniteNumber(pShaperCommand->add_option("--delay", pShaper->dD, "The delay D (s), \"D(s) :\"")->required());
   AddNetworkOptions(pShaperCommand, pShaper->network);
   pShaperCommand->callback([&run, pShaper] {
     CCliPrompts prompts;

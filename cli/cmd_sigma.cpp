@@ -1,12 +1,11 @@
 // tarve-cli sigma / sigma-trace: the buttons of "Sigma'(rho) utilities" on a .vpd file and
 // of "Sigma(rho) utilities" on a trace, in batch.
-#include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/option_rules.h"
 #include "envelope/envelope_commands.h"
 #include "envelope/envelope_points.h"
 #include "envelope/sigma_prime_dlg.h"
@@ -15,17 +14,6 @@
 namespace tarve::cli {
 
 namespace {
-
-// Rates and buckets must be finite numbers: "inf" or "nan" would make no table and no file name.
-const CLI::Validator FINITE_NUMBER(
-    [](std::string& strValue) -> std::string {
-      char* pszEnd = nullptr;
-      const double dValue = std::strtod(strValue.c_str(), &pszEnd);
-      if (pszEnd == strValue.c_str() || *pszEnd != '\0' || !std::isfinite(dValue))
-        return "not a finite number: " + strValue;
-      return {};
-    },
-    "NUMBER");
 
 struct SSigmaOptions {
   std::string strFile;
@@ -49,16 +37,16 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
                "to BASE + \"bfr\", BASE being the .vpd path up to and including its last dot)");
   pCommand->add_option("FILE", pSigma->strFile, "Envelope points file (.vpd)")->required();
   CLI::Option_group* pAction = pCommand->add_option_group("action", "One of --rho, --sigma and --file");
-  pAction->add_option("--rho", pSigma->dRho, "\"Get sigma -->\": the bucket (bits, rounded up) for this rate (b/s)")
-      ->check(FINITE_NUMBER);
-  pAction->add_option("--sigma", pSigma->dSigma, "\"<- Get Rho\": the rate (b/s, rounded up) for this bucket (bits)")
-      ->check(FINITE_NUMBER);
+  FiniteNumber(
+      pAction->add_option("--rho", pSigma->dRho, "\"Get sigma -->\": the bucket (bits, rounded up) for this rate (b/s)"));
+  FiniteNumber(pAction->add_option("--sigma", pSigma->dSigma,
+                                   "\"<- Get Rho\": the rate (b/s, rounded up) for this bucket (bits)"));
   CLI::Option* pFile =
       pAction->add_flag("--file", pSigma->bFile, "\"Generate...\": the table for --rho0, --rho0 + --inc, ... <= --rho1");
   pAction->require_option(1);
-  pCommand->add_option("--rho0", pSigma->dRho0, "\"Rho0 :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
-  pCommand->add_option("--rho1", pSigma->dRho1, "\"Rho1 :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
-  pCommand->add_option("--inc", pSigma->dInc, "\"Inc Rho :\" (b/s)")->check(FINITE_NUMBER)->needs(pFile);
+  FiniteNumber(pCommand->add_option("--rho0", pSigma->dRho0, "\"Rho0 :\" (b/s)"))->needs(pFile);
+  FiniteNumber(pCommand->add_option("--rho1", pSigma->dRho1, "\"Rho1 :\" (b/s)"))->needs(pFile);
+  FiniteNumber(pCommand->add_option("--inc", pSigma->dInc, "\"Inc Rho :\" (b/s)"))->needs(pFile);
   pCommand->add_flag("--line", pSigma->bLine, "\"Line format generation\"")->needs(pFile);
   pCommand
       ->add_flag("--yes", pSigma->bYes,
@@ -100,14 +88,12 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
   AddTraceOptions(pTraceCommand, pTrace->trace);
   CLI::Option_group* pTraceAction =
       pTraceCommand->add_option_group("action", "One of --rho, --sigma and --buffer-file");
-  pTraceAction->add_option("--rho", pTrace->dRho, "\"Get sigma -->\": the largest backlog (bits) at this rate (b/s)")
-      ->check(FINITE_NUMBER);
-  pTraceAction
-      ->add_option("--sigma", pTrace->dSigma, "\"Get Rho -->\": the rate (b/s, rounded up) for this backlog (bits)")
-      ->check(FINITE_NUMBER);
-  CLI::Option* pBuffer =
-      pTraceAction->add_option("--buffer-file", pTrace->dBufferRho, "\"Generate\": the buffer time file at this rate (b/s)")
-          ->check(FINITE_NUMBER);
+  FiniteNumber(pTraceAction->add_option("--rho", pTrace->dRho,
+                                        "\"Get sigma -->\": the largest backlog (bits) at this rate (b/s)"));
+  FiniteNumber(pTraceAction->add_option("--sigma", pTrace->dSigma,
+                                        "\"Get Rho -->\": the rate (b/s, rounded up) for this backlog (bits)"));
+  CLI::Option* pBuffer = FiniteNumber(pTraceAction->add_option(
+      "--buffer-file", pTrace->dBufferRho, "\"Generate\": the buffer time file at this rate (b/s)"));
   pTraceAction->require_option(1);
   pTraceCommand->add_flag("--line", pTrace->bLine, "\"In a line\": all values on one line")->needs(pBuffer);
   pTraceCommand

@@ -5,6 +5,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/option_rules.h"
 #include "traffic/derived_files.h"
 #include "traffic/histogram.h"
 #include "traffic/leaky_bucket.h"
@@ -102,7 +103,8 @@ void AddTraceToolCommands(CLI::App& app, SRun& run) {
         return dlg.OnWriteFile(p);
       },
       pOptions);
-  pHistogram->add_option("--classes", pOptions->uClasses, "Number of classes (\"Classes\")")->required();
+  WholeNumber(pHistogram->add_option("--classes", pOptions->uClasses, "Number of classes (\"Classes\")")->required(), 0,
+              MAX_HISTOGRAM_CLASSES);
 
   CLI::App* pReduce = AddTool(
       pTrace, run, "reduce",
@@ -118,7 +120,8 @@ void AddTraceToolCommands(CLI::App& app, SRun& run) {
         return dlg.OnWriteToFile(p);
       },
       pOptions);
-  pReduce->add_option("--percent", pOptions->dPercent, "Percentage of samples to cut (\"Reduction =\")")->required();
+  FiniteNumber(
+      pReduce->add_option("--percent", pOptions->dPercent, "Percentage of samples to cut (\"Reduction =\")")->required());
 
   CLI::App* pShape = AddTool(
       pTrace, run, "shape",
@@ -132,7 +135,7 @@ void AddTraceToolCommands(CLI::App& app, SRun& run) {
         return dlg.OnGenerateFile(p);
       },
       pOptions);
-  pShape->add_option("--rho", pOptions->uRho, "Shaper rate in b/s (\"Rho (b/s):\")")->required();
+  WholeNumber(pShape->add_option("--rho", pOptions->uRho, "Shaper rate in b/s (\"Rho (b/s):\")")->required());
 }
 
 }  // namespace tarve::cli

@@ -2,34 +2,20 @@
 
 #include "base/settings.h"
 #include "cli/cli_support.h"
-
-#include <cmath>
+#include "cli/option_rules.h"
 
 namespace tarve::cli {
-namespace {
-
-// A parameter on the command line must be a finite number: no total is built from an
-// infinity or a NaN.
-const CLI::Validator FINITE(
-    [](std::string& strText) -> std::string {
-      double dValue = 0.0;
-      if (!CLI::detail::lexical_cast(strText, dValue) || !std::isfinite(dValue))
-        return "must be a finite number, not " + strText;
-      return std::string();
-    },
-    "FINITE");
-
-}  // namespace
 
 void AddNetworkOptions(CLI::App* pCommand, SNetworkOptions& options) {
   pCommand->add_option("--settings", options.strSettings,
                        "Settings file to read the network parameters from (default: TARVE.ini beside the "
                        "executable)");
-  pCommand->add_option("--ctot", options.ctot, "Ctot, the rate-dependent error term of the path (bits)")->check(FINITE);
-  pCommand->add_option("--dtot", options.dtot, "Dtot, the rate-independent error term of the path (s)")->check(FINITE);
-  pCommand->add_option("--etot", options.etot, "Etot, the total latency of the path for EF (s)")->check(FINITE);
-  pCommand->add_option("--m", options.m, "M, the maximum packet size (bits)")->check(FINITE);
-  pCommand->add_option("--hops", options.hops, "Hops, the number of nodes of the path");
+  // No total is built from an infinity or a NaN.
+  FiniteNumber(pCommand->add_option("--ctot", options.ctot, "Ctot, the rate-dependent error term of the path (bits)"));
+  FiniteNumber(pCommand->add_option("--dtot", options.dtot, "Dtot, the rate-independent error term of the path (s)"));
+  FiniteNumber(pCommand->add_option("--etot", options.etot, "Etot, the total latency of the path for EF (s)"));
+  FiniteNumber(pCommand->add_option("--m", options.m, "M, the maximum packet size (bits)"));
+  WholeNumber(pCommand->add_option("--hops", options.hops, "Hops, the number of nodes of the path"));
 }
 
 CNetworkParamsDlg NetworkParameters(const SNetworkOptions& options) {

@@ -8,7 +8,7 @@
 
 namespace tarve {
 
-uint32_t BufferAllocationEP(std::span<SBufferFlow> flows, uint32_t uC) {
+uint64_t BufferAllocationEP(std::span<SBufferFlow> flows, uint32_t uC) {
   uint64_t uReserved = 0;
   for (SBufferFlow& flow : flows) {
     const CEnvelopePoints& ep = *flow.pPoints;
@@ -52,7 +52,7 @@ uint32_t BufferAllocationEP(std::span<SBufferFlow> flows, uint32_t uC) {
       --flow.uPoint;
     }
   }
-  uint32_t uTotal = 0;
+  uint64_t uTotal = 0;
   for (SBufferFlow& flow : flows) {
     flow.uBucket = TruncU32(SigmaFromEnvelopePoints(*flow.pPoints, static_cast<double>(flow.uRate)));
     uTotal += flow.uBucket;
@@ -65,7 +65,7 @@ double BurstTime(uint32_t uSigma, uint32_t uPeak, uint32_t uR) {
   return static_cast<double>(uSigma) / static_cast<double>(uPeak - uR);
 }
 
-uint32_t BufferAllocationPresti(std::span<SBufferType> types, uint32_t uC) {
+uint64_t BufferAllocationPresti(std::span<SBufferType> types, uint32_t uC) {
   assert(types.size() <= MAX_BUFFER_TYPES && "types.size() <= MAX_BUFFER_TYPES");
   const size_t K = std::min(types.size(), MAX_BUFFER_TYPES);
   std::array<double, MAX_BUFFER_TYPES> dTon{};
@@ -99,7 +99,7 @@ uint32_t BufferAllocationPresti(std::span<SBufferType> types, uint32_t uC) {
   if (uC < cap(0)) {
     // No spare capacity: every type keeps its reservation and its bucket.
     for (size_t j = 0; j < K; ++j) uTotal += static_cast<uint64_t>(types[j].uN) * types[j].uSigma;
-    return static_cast<uint32_t>(std::min<uint64_t>(uTotal, UINT32_MAX));
+    return uTotal;
   }
   size_t b = 0;
   while (b < K && !(cap(b) <= uC && uC <= cap(b + 1))) ++b;
@@ -125,7 +125,7 @@ uint32_t BufferAllocationPresti(std::span<SBufferType> types, uint32_t uC) {
     }
   }
   for (size_t j = 0; j < K; ++j) uTotal += static_cast<uint64_t>(types[j].uN) * types[j].uSigma;
-  return static_cast<uint32_t>(std::min<uint64_t>(uTotal, UINT32_MAX));
+  return uTotal;
 }
 
 namespace {

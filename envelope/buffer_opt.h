@@ -28,8 +28,8 @@ struct SBufferFlow {
 
 // Envelope Points method over the flows with capacity C. A capacity below the sum of the
 // reservations leaves no spare capacity (every flow keeps its reservation). Returns the sum
-// of the buckets.
-uint32_t BufferAllocationEP(std::span<SBufferFlow> flows, uint32_t uC);
+// of the buckets, in 64 bits (many flows' buckets can exceed 32 bits together).
+uint64_t BufferAllocationEP(std::span<SBufferFlow> flows, uint32_t uC);
 
 // One traffic type with N > 0 for BufferAllocationPresti. uSigma is in/out, uRate out.
 struct SBufferType {
@@ -48,8 +48,8 @@ double BurstTime(uint32_t uSigma, uint32_t uPeak, uint32_t uR);
 
 // Presti method over at most MAX_BUFFER_TYPES types with capacity C. A capacity below
 // sum(N x R) leaves every type at R with its sigma; one above sum(N x Peak) gives every type
-// its peak and sigma 0. Returns sum(N x sigma) after the allocation.
-uint32_t BufferAllocationPresti(std::span<SBufferType> types, uint32_t uC);
+// its peak and sigma 0. Returns sum(N x sigma) after the allocation, in 64 bits.
+uint64_t BufferAllocationPresti(std::span<SBufferType> types, uint32_t uC);
 
 // Scratch storage of MultiplexBacklog: grows to the longest run once and is reused.
 struct CMultiplexWorkspace {

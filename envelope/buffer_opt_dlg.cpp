@@ -1,5 +1,6 @@
 #include "envelope/buffer_opt_dlg.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/format.h"
@@ -19,12 +20,14 @@ constexpr std::array<const char*, BUFFER_TYPES> DEFAULT_NAMES = {"LAMBS.VPD", "S
 
 // The saving of the Envelope Points method against Presti's, in per cent; not a finite
 // number when Presti's buffer is 0 (it is then printed as "-").
-double Saving(uint32_t uEP, uint32_t uPresti) {
+double Saving(uint64_t uEP, uint64_t uPresti) {
   return 100.0 - static_cast<double>(uEP) / static_cast<double>(uPresti) * 100.0;
 }
 
+unsigned long long U64(uint64_t u) { return static_cast<unsigned long long>(u); }
+
 struct SFileRow {
-  uint32_t uC = 0, uSigma = 0, uEP = 0, uPresti = 0, uMax = 0, uMean = 0;
+  uint64_t uC = 0, uSigma = 0, uEP = 0, uPresti = 0, uMax = 0, uMean = 0;
   double dSaving = 0.0;
 };
 
@@ -77,6 +80,10 @@ bool CBufferOptDlg::ComputeErrorTerms(CPrompts& prompts, uint32_t uBandwidth) {
     prompts.MessageBox("Please, introduce network parameters", EIcon::Warning);
     return false;
   }
+  if (muNodes > MAX_BUFFER_NODES) {
+    prompts.MessageBox(Format("Please, introduce at most %u nodes", MAX_BUFFER_NODES), EIcon::Warning);
+    return false;
+  }
   mdCtot = 0.0;
   mdDtot = 0.0;
   for (uint32_t u = 0; u < muNodes; ++u)
@@ -93,14 +100,27 @@ void CBufferOptDlg::OnCalculateCtotDtot(CPrompts& prompts) {
   muC = muLinkBandwidth;
 }
 
+bool CBufferOptDlg::CheckFlows(CPrompts& prompts) const {
+  uint64_t uFlows = 0;
+  for (uint32_t n : muN) uFlows += n;
+  if (uFlows <= MAX_BUFFER_FLOWS) return true;
+  const std::string strText =
+      Format("The node carries %llu flows: at most %u flows in all can be allocated and simulated",
+             static_cast<unsigned long long>(uFlows), MAX_BUFFER_FLOWS);
+  LogMessage("  %s", strText.c_str());
+  prompts.MessageBox(strText, EIcon::Warning);
+  return false;
+}
+
 bool CBufferOptDlg::ReserveTypes(CPrompts& prompts) {
   mbHaveReservations = false;
   muTotalSigma = 0;
   muTotalR = 0;
   muTotalPeak = 0;
+  if (!CheckFlows(prompts)) return false;
   for (size_t j = 0; j < BUFFER_TYPES; ++j) {
     muPeak[j] = TruncU32(mEnvelopePoints[j].mdPeak);
-    muTotalPeak += muN[j] * muPeak[j];
+    muTotalPeak += static_cast<uint64_t>(muN[j]) * muPeak[j];
   }
   for (size_t j = 0; j < BUFFER_TYPES; ++j) {
     muSigma[j] = 0;
@@ -139,8 +159,8 @@ bool CBufferOptDlg::ReserveTypes(CPrompts& prompts) {
       return false;
     }
     mdTon[j] = static_cast<double>(muSigma[j]) / static_cast<double>(muPeak[j] - muR[j]);
-    muTotalR += muN[j] * muR[j];
-    muTotalSigma += muN[j] * muSigma[j];
+    muTotalR += static_cast<uint64_t>(muN[j]) * muR[j];
+    muTotalSigma += static_cast<uint64_t>(muN[j]) * muSigma[j];
   }
   mbHaveReservations = true;
   return true;
@@ -184,14 +204,14 @@ bool CBufferOptDlg::OnCalculate(CPrompts& prompts) {
 bool CBufferOptDlg::CheckCapacity(CPrompts& prompts, uint32_t uC) const {
   if (uC >= muTotalR) return true;
   const std::string strText =
-      Format("C = %u b/s is below the total reservation of the flows (%u b/s): there is no spare capacity to share",
-             uC, muTotalR);
+      Format("C = %u b/s is below the total reservation of the flows (%llu b/s): there is no spare capacity to share",
+             uC, static_cast<unsigned long long>(muTotalR));
   LogMessage("  %s", strText.c_str());
   prompts.MessageBox(strText, EIcon::Warning);
   return false;
 }
 
-uint32_t CBufferOptDlg::AllocateEP(uint32_t uC) {
+uint64_t CBufferOptDlg::AllocateEP(uint32_t uC) {
   mFlows.clear();
   for (size_t j = 0; j < BUFFER_TYPES; ++j)
     for (uint32_t n = 0; n < muN[j]; ++n) {
@@ -203,7 +223,7 @@ uint32_t CBufferOptDlg::AllocateEP(uint32_t uC) {
   return BufferAllocationEP(mFlows, uC);
 }
 
-uint32_t CBufferOptDlg::AllocatePresti(uint32_t uC) const {
+uint64_t CBufferOptDlg::AllocatePresti(uint32_t uC) const {
   std::array<SBufferType, BUFFER_TYPES> types{};
   size_t K = 0;
   for (size_t j = 0; j < BUFFER_TYPES; ++j)
@@ -217,15 +237,17 @@ bool CBufferOptDlg::OnOptimise(CPrompts& prompts) {
     prompts.MessageBox("Please, calculate b,r,Ton first", EIcon::Warning);
     return false;
   }
-  if (!CheckCapacity(prompts, muC)) return false;
+  if (!CheckFlows(prompts) || !CheckCapacity(prompts, muC)) return false;
   LogMessage("  Envelope Points method...");
   muEP = AllocateEP(muC);
-  LogMessage("    B = %u", muEP);
+  LogMessage("    B = %llu", static_cast<unsigned long long>(muEP));
   LogMessage("  Presti method...");
   muPresti = AllocatePresti(muC);
-  LogMessage("    B = %u", muPresti);
-  muC0 = muTotalR;
-  muC1 = muTotalPeak;
+  LogMessage("    B = %llu", static_cast<unsigned long long>(muPresti));
+  // The total reservation is at most C here; a total peak beyond the largest capacity
+  // leaves C1 at that capacity.
+  muC0 = static_cast<uint32_t>(muTotalR);
+  muC1 = static_cast<uint32_t>(std::min<uint64_t>(muTotalPeak, UINT32_MAX));
   return true;
 }
 
@@ -251,6 +273,24 @@ bool CBufferOptDlg::ReadTraces(CPrompts& prompts) {
   return true;
 }
 
+bool CBufferOptDlg::CheckSimulation(CPrompts& prompts) const {
+  if (muIterations > MAX_BUFFER_ITERATIONS) {
+    prompts.MessageBox(Format("Please, enter at most %u iterations", MAX_BUFFER_ITERATIONS), EIcon::Warning);
+    return false;
+  }
+  uint64_t uSpan = 0;
+  const uint64_t uLastRun = muIterations > 0 ? muIterations - 1 : 0;
+  for (size_t i = 0; i < muTraceCounts.size(); ++i)
+    uSpan = std::max(uSpan, 5 * uLastRun * i + muTraceCounts[i]);
+  if (uSpan <= MAX_SIMULATION_SPAN) return true;
+  prompts.MessageBox(Format("The last simulation run would span %llu samples: at most %llu can be simulated (give "
+                            "fewer iterations or flows)",
+                            static_cast<unsigned long long>(uSpan),
+                            static_cast<unsigned long long>(MAX_SIMULATION_SPAN)),
+                     EIcon::Warning);
+  return false;
+}
+
 double CBufferOptDlg::Simulate(const std::vector<double>& rates, double& dMax, double& dMean) {
   std::vector<const double*> samples(mTraces.size());
   for (size_t i = 0; i < mTraces.size(); ++i) samples[i] = mTraces[i]->data();
@@ -266,9 +306,10 @@ bool CBufferOptDlg::OnSimulate(CPrompts& prompts) {
     prompts.MessageBox("Please, enter number of iterations", EIcon::Warning);
     return false;
   }
+  if (muIterations > MAX_BUFFER_ITERATIONS) return CheckSimulation(prompts);
   CWaitCursor wait(prompts);
   if (!CalculateReservations(prompts)) return false;
-  if (!ReadTraces(prompts)) return false;
+  if (!ReadTraces(prompts) || !CheckSimulation(prompts)) return false;
   LogMessage("Simulations of Buffer utilisation in nodes, %u iterations", muIterations);
   std::vector<double> rates;
   for (size_t j = 0; j < BUFFER_TYPES; ++j)
@@ -279,8 +320,9 @@ bool CBufferOptDlg::OnSimulate(CPrompts& prompts) {
 }
 
 bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
+  if (mbIncludeSimulation && muIterations > MAX_BUFFER_ITERATIONS) return CheckSimulation(prompts);
   if (!CalculateReservations(prompts)) return false;
-  if (mbIncludeSimulation && !ReadTraces(prompts)) return false;
+  if (mbIncludeSimulation && (!ReadTraces(prompts) || !CheckSimulation(prompts))) return false;
   LogMessage("Generating B=f(C) function %s...", mbLineFormat ? "in file format" : "in column format");
   LogMessage(" C0 = %u  C1 = %u IncC = %u", muC0, muC1, muIncC);
   if (muC0 == 0 || muC1 == 0 || muIncC == 0) {
@@ -316,7 +358,8 @@ bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
       // A slower link lengthens Dtot and raises the reservations: a capacity that cannot
       // carry them has no row.
       if (c < muTotalR) {
-        LogMessage("  C = %u b/s is below the total reservation of the flows (%u b/s): row left out", c, muTotalR);
+        LogMessage("  C = %u b/s is below the total reservation of the flows (%llu b/s): row left out", c,
+                   static_cast<unsigned long long>(muTotalR));
         continue;
       }
     }
@@ -349,20 +392,21 @@ bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
       strText += "     C(b/s) | sigma(bits)|    EP      |   Presti   |  Max.Buf.  | Mean Buf.  |      %\n";
       strText += "------------|------------|------------|------------|------------|------------|--------\n";
       for (const SFileRow& row : rows)
-        strText += Format("%12u %12u %12u %12u %12u %12u ", row.uC, row.uSigma, row.uEP, row.uPresti, row.uMax,
-                          row.uMean) +
+        strText += Format("%12llu %12llu %12llu %12llu %12llu %12llu ", U64(row.uC), U64(row.uSigma), U64(row.uEP),
+                          U64(row.uPresti), U64(row.uMax), U64(row.uMean)) +
                    FormatFinite("%8.2f", row.dSaving) + "\n";
     } else {
       strText += "     C(b/s) | sigma(bits)|    EP      |   Presti   |      %\n";
       strText += "------------|------------|------------|------------|--------\n";
       for (const SFileRow& row : rows)
-        strText += Format("%12u %12u %12u %12u ", row.uC, row.uSigma, row.uEP, row.uPresti) +
+        strText += Format("%12llu %12llu %12llu %12llu ", U64(row.uC), U64(row.uSigma), U64(row.uEP),
+                          U64(row.uPresti)) +
                    FormatFinite("%8.2f", row.dSaving) + "\n";
     }
   } else {
-    auto line = [&](const char* pszLabel, uint32_t SFileRow::*pMember) {
+    auto line = [&](const char* pszLabel, uint64_t SFileRow::*pMember) {
       strText += pszLabel;
-      for (const SFileRow& row : rows) strText += Format(" %12u", row.*pMember);
+      for (const SFileRow& row : rows) strText += Format(" %12llu", U64(row.*pMember));
     };
     line("\nC(s):", &SFileRow::uC);
     line("\nb:", &SFileRow::uSigma);

@@ -20,6 +20,15 @@ namespace tarve {
 constexpr size_t BUFFER_TYPES = 5;
 constexpr double BUFFER_SIMULATION_INTERVAL = 0.04;  // s, the traces' fixed interval
 constexpr const char* BUFFER_OPT_FILE = "BufferOpt.obn";
+// The most flows the node carries in all: the allocation and the simulation keep one entry per
+// flow.
+constexpr uint32_t MAX_BUFFER_FLOWS = 100000;
+// The most nodes of the path: the error terms add one hop at a time.
+constexpr uint32_t MAX_BUFFER_NODES = 10000;
+// The most runs of the buffer simulation, and the most samples its last run may span (run r
+// starts flow i 5 x r x i samples after flow 0; the run's totals are held per sample).
+constexpr uint32_t MAX_BUFFER_ITERATIONS = 1000;
+constexpr uint64_t MAX_SIMULATION_SPAN = 20000000;
 constexpr const char* BUFFER_VPD_FILTER = "Envelope points file (*.vpd)|*.vpd|All Files (*.*)|*.*||";
 
 class CBufferOptDlg {
@@ -33,7 +42,8 @@ class CBufferOptDlg {
   std::array<uint32_t, BUFFER_TYPES> muN{5, 5, 5, 0, 0};
   std::array<uint32_t, BUFFER_TYPES> muSigma{}, muR{}, muPeak{};
   std::array<double, BUFFER_TYPES> mdTon{};
-  uint32_t muTotalSigma = 0, muTotalR = 0, muTotalPeak = 0;
+  // The "Total :" row, summed in 64 bits: many flows together exceed 32 bits.
+  uint64_t muTotalSigma = 0, muTotalR = 0, muTotalPeak = 0;
 
   // Node parameters.
   uint32_t muLinkBandwidth = 10000000, muMTU = 10000, muM = 10000, muNodes = 1;
@@ -41,7 +51,8 @@ class CBufferOptDlg {
 
   // Optimisation.
   double mdD = 0.0;
-  uint32_t muC = 0, muEP = 0, muPresti = 0;
+  uint32_t muC = 0;
+  uint64_t muEP = 0, muPresti = 0;
   uint32_t muC0 = 0, muC1 = 0, muIncC = 0;
   bool mbLineFormat = false, mbRecalculate = false, mbIncludeSimulation = false;
 
@@ -77,9 +88,11 @@ class CBufferOptDlg {
   bool CalculateReservations(CPrompts& prompts);
   bool ReserveTypes(CPrompts& prompts);
   bool CheckCapacity(CPrompts& prompts, uint32_t uC) const;
+  bool CheckFlows(CPrompts& prompts) const;
+  bool CheckSimulation(CPrompts& prompts) const;
   bool ReadTraces(CPrompts& prompts);
-  uint32_t AllocateEP(uint32_t uC);
-  uint32_t AllocatePresti(uint32_t uC) const;
+  uint64_t AllocateEP(uint32_t uC);
+  uint64_t AllocatePresti(uint32_t uC) const;
   double Simulate(const std::vector<double>& rates, double& dMax, double& dMean);
   std::string TypesTable(bool bFile) const;
 

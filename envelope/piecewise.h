@@ -3,7 +3,8 @@
 // evaluation, the two-segment list of a fixed burst, and the reduction of a list to a few
 // tangents of the hull that stay as close as possible to the full one.
 //
-// Rates in b/s, depths in bits, times in seconds. None of these allocates.
+// Rates in b/s, depths in bits, times in seconds. Only ReduceSegments allocates (the values of
+// its area's steps).
 #pragma once
 
 #include <array>
@@ -45,9 +46,13 @@ double EvalPiecewiseLinearEnvelope(std::span<const double> rates, std::span<cons
 void FixedBurstEnvelope(const CEnvelopePoints& ep, double& pdRho0, double& pdSigma0, double& pdRho1,
                         double& pdSigma1, double pdX);
 
+// The most steps an excess area is summed over (the workbench sums 200).
+constexpr uint32_t MAX_EXCESS_AREA_STEPS = 10000;
+
 // The excess of B over A relative to A, integrated over t = k x s for k = 0 .. K - 1 with
 // K = h / s truncated: the sum of s x (b_B(t) - b_A(t)) / b_A(t) over the points where
-// b_A(t) > 0. A step s that is not positive gives 0.
+// b_A(t) > 0. A step s that is not positive gives 0; a horizon of more than
+// MAX_EXCESS_AREA_STEPS steps, or of no finite number of them, is not summed and gives NaN.
 double EnvelopeExcessArea(std::span<const double> ratesA, std::span<const double> depthsA, uint32_t puCountA,
                           std::span<const double> ratesB, std::span<const double> depthsB, uint32_t puCountB,
                           double pdHorizon, double pdStep);
@@ -56,9 +61,10 @@ double EnvelopeExcessArea(std::span<const double> ratesA, std::span<const double
 // a coordinate search over the inner segments; the first and the last segments of the full
 // list are always kept. Writes m entries to rates and depths and returns 1; returns 0 and
 // writes nothing when m >= n, when m < 2 (a single segment has no last segment distinct from
-// the first) or when the arrays hold fewer than m entries. A segment whose neighbours' rates
-// are less than 100 b/s apart has no candidate step and keeps its value. A negative eps is
-// taken as 0.
+// the first), when the arrays hold fewer than m entries or when the horizon holds more than
+// MAX_EXCESS_AREA_STEPS steps of the points' interval (or no finite number of them). A segment
+// whose neighbours' rates are less than 100 b/s apart has no candidate step and keeps its
+// value. A negative eps is taken as 0.
 int ReduceSegments(const CEnvelopePoints& ep, std::span<double> rates, std::span<double> depths, uint32_t puM,
                    double pdEps, double pdHorizon);
 

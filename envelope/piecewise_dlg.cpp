@@ -1,5 +1,6 @@
 #include "envelope/piecewise_dlg.h"
 
+#include <cmath>
 #include <utility>
 
 #include "base/format.h"
@@ -78,12 +79,22 @@ bool CReduceSegmentsDlg::OnReduceSegments(CPrompts& prompts) {
     prompts.MessageBox(TOO_FEW_SEGMENTS_MESSAGE, EIcon::Warning);
     return false;
   }
+  // The segments are compared over the first 200 intervals: an interval so long that they
+  // make no finite time cannot be compared over.
+  const double dHorizon = REDUCE_HORIZON_INTERVALS * mEnvelopePoints.mdInterval;
+  if (!std::isfinite(dHorizon)) {
+    mbHaveReduced = false;
+    prompts.MessageBox(Format("The interval of the envelope points (%g s) is too long: %.0f intervals make no finite "
+                              "time to compare the segments over",
+                              mEnvelopePoints.mdInterval, REDUCE_HORIZON_INTERVALS),
+                       EIcon::Warning);
+    return false;
+  }
   CPiecewiseLinearEnvelope reduced;
   int iDone = 0;
   {
     CWaitCursor wait(prompts);  // hundreds of segments take a while
-    iDone = ReduceSegments(mEnvelopePoints, reduced.mdRho, reduced.mdSigma, m, REDUCE_EPS,
-                           REDUCE_HORIZON_INTERVALS * mEnvelopePoints.mdInterval);
+    iDone = ReduceSegments(mEnvelopePoints, reduced.mdRho, reduced.mdSigma, m, REDUCE_EPS, dHorizon);
   }
   if (!iDone) {
     mbHaveReduced = false;

@@ -69,6 +69,10 @@ bool CHistogramDlg::OnWriteFile(CPrompts& prompts) {
     prompts.MessageBox(HISTOGRAM_NO_CLASSES, EIcon::Warning);
     return false;
   }
+  if (muClasses > MAX_HISTOGRAM_CLASSES) {
+    prompts.MessageBox(HISTOGRAM_TOO_MANY_CLASSES, EIcon::Warning);
+    return false;
+  }
   const CTrace& trace = *mpTrace;
   std::vector<uint32_t> counts(muClasses);
   const uint32_t uWidth = TraceHistogram(trace.mpdSamples, counts);

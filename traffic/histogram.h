@@ -22,6 +22,10 @@ std::string HistogramText(std::span<const uint32_t> counts, uint32_t uWidth, siz
 
 // Asked for when "Classes" is 0.
 constexpr const char* HISTOGRAM_NO_CLASSES = "Please, introduce a number of classes of at least 1";
+// The most classes a histogram is counted into: the file holds one row (or value) per class.
+constexpr uint32_t MAX_HISTOGRAM_CLASSES = 100000;
+// Asked for when "Classes" is above MAX_HISTOGRAM_CLASSES.
+constexpr const char* HISTOGRAM_TOO_MANY_CLASSES = "Please, introduce a number of classes of at most 100000";
 
 class CHistogramDlg {
  public:

@@ -20,9 +20,18 @@ uint32_t LeakyBucketCap(double dRho, double dInterval);
 // interval and then the remainder. A frame that arrives with nothing waiting and fits in cap
 // passes unchanged. The backlog is counted in 64 bits, so a sum of frames beyond 2^32 bits
 // does not wrap; below that the results are those of 32-bit arithmetic. With cap 0 a
-// remaining backlog could never drain: no interval is appended (callers refuse such a rho).
+// remaining backlog could never drain, and a drain longer than MAX_DRAIN_INTERVALS would not
+// fit in memory: no interval is appended then (callers refuse such a rho first, with
+// LeakyBucketDrainIntervals).
 uint64_t ShapeLeakyBucket(std::span<const double> frames, std::vector<double>& output, double dRho,
                           double dInterval);
+
+// The number of intervals ShapeLeakyBucket appends after the trace: the backlog left at its
+// end divided by cap, rounded up (0 when nothing is left or cap is 0). Nothing is allocated.
+uint64_t LeakyBucketDrainIntervals(std::span<const double> frames, double dRho, double dInterval);
+
+// The most intervals the shaped output may have after the trace (80 MB of samples).
+constexpr uint64_t MAX_DRAIN_INTERVALS = 10000000;
 
 // Refusal of a rho that cannot send one bit per interval.
 constexpr const char* RHO_TOO_SMALL =

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -96,6 +96,23 @@ TEST(BufferAllocationPresti, EqualBurstsKeepTypeOrder) {
   EXPECT_EQ(types[0].uSigma, 0u);
   EXPECT_EQ(types[1].uRate, 500u);
   EXPECT_EQ(types[1].uSigma, 1500u);
+}
+
+// Five flows whose buckets of 1.1e9 bits each add up beyond 32 bits: the hull of ThreePoints
+// scaled by 10^6, at its 3e8 b/s reservation.
+TEST(BufferAllocation, TotalsBeyondThirtyTwoBitsAreNotWrapped) {
+  CEnvelopePoints ep = ThreePoints();
+  for (uint32_t i = 0; i < 3; ++i) ep.mdRho[i] *= 1e6, ep.mdE[i] *= 1e6;
+  ep.mdPeak *= 1e6;
+  std::vector<SBufferFlow> flows(5);
+  for (SBufferFlow& flow : flows) {
+    flow.pPoints = &ep;
+    flow.uReservation = 300000000;
+  }
+  EXPECT_EQ(BufferAllocationEP(flows, 1500000000u), 5500000000u);
+  EXPECT_EQ(flows[4].uBucket, 1100000000u);
+  SBufferType types[] = {{1000000000, 300000000, 1100000000, 5, 0}};
+  EXPECT_EQ(BufferAllocationPresti(types, 1500000000u), 5500000000u);
 }
 
 TEST(BurstTime, RefusesAReservationAtThePeak) {
@@ -216,6 +233,28 @@ TEST_F(BufferOptDlgTest, NodeErrorTerms) {
   EXPECT_EQ(log.Texts().back(), "  Ctot =          7 Dtot= 0.003000");
 }
 
+TEST_F(BufferOptDlgTest, MoreNodesThanTheLimitAreRefused) {
+  const struct {
+    uint32_t uNodes;
+    bool bAccepted;
+  } cases[] = {{10000, true}, {10001, false}, {4294967295u, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uNodes);
+    dlg.muNodes = c.uNodes;
+    dlg.mdCtot = 7;
+    prompts.Clear();
+    log.Clear();
+    dlg.OnCalculateCtotDtot(prompts);
+    EXPECT_EQ(prompts.Messages(), c.bAccepted ? Lines{} : Lines{"Please, introduce at most 10000 nodes"});
+    EXPECT_EQ(dlg.mdCtot, c.bAccepted ? 1e8 : 7.0);  // 10000 hops of M = 10000 bits
+  }
+  dlg.ReadAllTypes(prompts);
+  dlg.mdD = 0.5;
+  prompts.Clear();
+  EXPECT_FALSE(dlg.OnCalculate(prompts));
+  EXPECT_EQ(prompts.Messages(), (Lines{"Please, introduce at most 10000 nodes"}));
+}
+
 TEST_F(BufferOptDlgTest, CalculateOptimiseAndTheTwoEdgesOfTheCapacity) {
   dlg.ReadAllTypes(prompts);
   prompts.Clear();
@@ -274,6 +313,72 @@ TEST_F(BufferOptDlgTest, CalculateOptimiseAndTheTwoEdgesOfTheCapacity) {
   EXPECT_EQ(prompts.Messages().back(),
             "C = " + std::to_string(uR - 1) + " b/s is below the total reservation of the flows (" +
                 std::to_string(uR) + " b/s): there is no spare capacity to share");
+}
+
+// 20000 flows of the first type reserve more than 32 bits of b/s together: a capacity that
+// a 32-bit total would let through is below the true total.
+TEST_F(BufferOptDlgTest, TheTotalReservationIsSummedWide) {
+  dlg.ReadAllTypes(prompts);
+  prompts.Clear();
+  dlg.mdD = 0.5;
+  dlg.muN = {20000, 5, 5, 0, 0};
+  ASSERT_TRUE(dlg.OnCalculate(prompts));
+  const uint64_t uTotal = 20000ull * dlg.muR[0] + 5ull * dlg.muR[1] + 5ull * dlg.muR[2];
+  ASSERT_GT(uTotal, uint64_t{UINT32_MAX});
+  EXPECT_EQ(dlg.muTotalR, uTotal);
+  EXPECT_EQ(dlg.muTotalPeak, 20000ull * dlg.muPeak[0] + 5ull * dlg.muPeak[1] + 5ull * dlg.muPeak[2]);
+  EXPECT_EQ(dlg.muTotalSigma, 20000ull * dlg.muSigma[0] + 5ull * dlg.muSigma[1] + 5ull * dlg.muSigma[2]);
+  dlg.muC = 3000000000u;
+  log.Clear();
+  EXPECT_FALSE(dlg.OnOptimise(prompts));
+  const std::string strRefusal = "C = 3000000000 b/s is below the total reservation of the flows (" +
+                                 std::to_string(uTotal) + " b/s): there is no spare capacity to share";
+  EXPECT_EQ(prompts.Messages(), (Lines{strRefusal}));
+  EXPECT_EQ(log.Texts(), (Lines{"Optimise buffer nodes for C = 3000000000...", "  " + strRefusal}));
+  EXPECT_EQ(dlg.muEP, 0u);
+}
+
+TEST_F(BufferOptDlgTest, FlowCountsAboveTheLimitAreRefusedBeforeAnyWork) {
+  dlg.ReadAllTypes(prompts);
+  dlg.mdD = 0.5;
+  const struct {
+    std::array<uint32_t, BUFFER_TYPES> n;
+    const char* pszRefusal;  // null: accepted
+  } cases[] = {
+      {{100000, 0, 0, 0, 0}, nullptr},
+      {{99999, 1, 1, 0, 0}, "The node carries 100001 flows: at most 100000 flows in all can be allocated and simulated"},
+      {{4294967295u, 5, 5, 0, 0},
+       "The node carries 4294967305 flows: at most 100000 flows in all can be allocated and simulated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n[0]);
+    dlg.muN = c.n;
+    prompts.Clear();
+    log.Clear();
+    EXPECT_EQ(dlg.OnCalculate(prompts), c.pszRefusal == nullptr);
+    if (c.pszRefusal) {
+      EXPECT_EQ(prompts.Messages(), (Lines{c.pszRefusal}));
+      EXPECT_EQ(log.Texts(), (Lines{"Calculate b,r,Ton values...", std::string("  ") + c.pszRefusal}));
+      for (const char* pszButton : {"simulate", "file"}) {
+        SCOPED_TRACE(pszButton);
+        prompts.Clear();
+        dlg.muC0 = 1, dlg.muC1 = 2, dlg.muIncC = 1;
+        EXPECT_FALSE(pszButton[0] == 's' ? dlg.OnSimulate(prompts) : dlg.OnGenerateFile(prompts));
+        EXPECT_EQ(prompts.Messages(), (Lines{c.pszRefusal}));
+      }
+    } else {
+      EXPECT_TRUE(prompts.Messages().empty());
+    }
+  }
+  // Counts raised after "Calculate b,r,Ton" are refused by "Optimise ->" as well.
+  dlg.muN = {5, 5, 5, 0, 0};
+  ASSERT_TRUE(dlg.OnCalculate(prompts));
+  dlg.muN[3] = 4294967295u;
+  dlg.muC = 4000000000u;
+  prompts.Clear();
+  EXPECT_FALSE(dlg.OnOptimise(prompts));
+  EXPECT_EQ(prompts.Messages(),
+            (Lines{"The node carries 4294967310 flows: at most 100000 flows in all can be allocated and simulated"}));
 }
 
 TEST_F(BufferOptDlgTest, OptimiseNeedsReservations) {
@@ -341,6 +446,45 @@ TEST_F(BufferOptDlgTest, SimulationOfTheMultiplexedTraces) {
   prompts.Clear();
   EXPECT_FALSE(dlg.OnSimulate(prompts));
   EXPECT_EQ(prompts.Messages(), (Lines{"  Error reading traffic trace " + dir.Path("copy.wrt") + " "}));
+}
+
+// Each run of the simulation shifts flow i by 5 samples more than the last: the runs and the
+// span of the last one are bounded before any trace is read or any run is made.
+TEST_F(BufferOptDlgTest, SimulationsBeyondTheLimitsAreRefused) {
+  dlg.ReadAllTypes(prompts);
+  dlg.mdD = 0.5;
+  std::ifstream trace("data/lambs.wrt");
+  uint64_t uSamples = 0;
+  for (std::string strLine; std::getline(trace, strLine);) ++uSamples;
+  ASSERT_GT(uSamples, 0u);
+  const struct {
+    std::array<uint32_t, BUFFER_TYPES> n;
+    uint32_t uIterations;
+    std::string strRefusal;
+  } cases[] = {
+      {{5, 5, 5, 0, 0}, 1001, "Please, enter at most 1000 iterations"},
+      {{5, 5, 5, 0, 0}, 4294967295u, "Please, enter at most 1000 iterations"},
+      // The last of 5000 flows starts 5 x 999 x 4999 samples after the first.
+      {{5000, 0, 0, 0, 0}, 1000,
+       "The last simulation run would span " + std::to_string(24970005 + uSamples) +
+           " samples: at most 20000000 can be simulated (give fewer iterations or flows)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uIterations);
+    dlg.muN = c.n;
+    dlg.muIterations = c.uIterations;
+    for (bool bFile : {false, true}) {
+      SCOPED_TRACE(bFile);
+      prompts.Clear();
+      log.Clear();
+      dlg.mbIncludeSimulation = bFile;
+      dlg.muC0 = 1, dlg.muC1 = 2, dlg.muIncC = 1;
+      EXPECT_FALSE(bFile ? dlg.OnGenerateFile(prompts) : dlg.OnSimulate(prompts));
+      EXPECT_EQ(prompts.Messages(), (Lines{c.strRefusal}));
+      for (const std::string& strLine : log.Texts()) EXPECT_EQ(strLine.find("Simulations of"), std::string::npos);
+      EXPECT_FALSE(std::filesystem::exists(dlg.FilePath()));
+    }
+  }
 }
 
 // One flow of ThreePoints at D = 30 s with Ctot = 1 bit, Dtot = 1e-9 s: the tangent on the

@@ -228,6 +228,108 @@ TEST(ReduceSegments, ZeroCandidateStepKeepsTheSegment) {
   }
 }
 
+// The reduction by its definition: every candidate's area summed afresh with
+// EnvelopeExcessArea over the whole lists.
+void PlainReduceSegments(const CEnvelopePoints& ep, double* pdRates, double* pdDepths, uint32_t m, double dEps,
+                         double dHorizon) {
+  CPiecewiseLinearEnvelope full;
+  BuildPiecewiseLinearEnvelope(ep, full);
+  const uint32_t uFull = full.muNumSegments;
+  const double s = ep.mdInterval;
+  pdRates[0] = full.mdRho[0], pdDepths[0] = full.mdSigma[0];
+  for (uint32_t k = 1; k < m; ++k) {
+    const uint32_t j = (k + 1) * uFull / m;
+    pdRates[k] = full.mdRho[j - 1], pdDepths[k] = full.mdSigma[j - 1];
+  }
+  for (;;) {
+    const double dArea0 = Area(full, pdRates, pdDepths, m, dHorizon, s);
+    double dBest = dArea0;
+    for (uint32_t k = m - 2; k >= 1; --k) {
+      const double dSavedRho = pdRates[k], dSavedSigma = pdDepths[k];
+      const uint32_t hi = TruncU32(std::ceil(pdRates[k - 1])), lo = TruncU32(std::ceil(pdRates[k + 1]));
+      const uint32_t step = hi > lo ? (hi - lo) / 100 : 0;
+      double dCur = dBest, dBestRho = dSavedRho, dBestSigma = dSavedSigma;
+      for (uint32_t r = hi; step > 0 && r > lo && r > step; r -= step) {
+        pdRates[k] = r;
+        pdDepths[k] = TruncU32(SigmaFromEnvelopePoints(ep, r));
+        const double a = Area(full, pdRates, pdDepths, m, dHorizon, s);
+        if (a < dCur) dCur = a, dBestRho = pdRates[k], dBestSigma = pdDepths[k];
+      }
+      if (dCur < dBest) {
+        pdRates[k] = dBestRho, pdDepths[k] = dBestSigma, dBest = dCur;
+      } else {
+        pdRates[k] = dSavedRho, pdDepths[k] = dSavedSigma;
+      }
+      if (k == 1) break;
+    }
+    if (!(dArea0 - Area(full, pdRates, pdDepths, m, dHorizon, s) > dEps)) break;
+  }
+}
+
+// A concave hull of 80 points with uneven windows, from the system's 15-bit generator.
+CEnvelopePoints EightyPoints() {
+  uint32_t uState = 7;
+  auto next = [&uState] {
+    uState = uState * 214013u + 2531011u;
+    return (uState >> 16) & 32767u;
+  };
+  std::vector<uint32_t> intervals{0};
+  std::vector<double> values{0.0};
+  double dSlope = 3.0e6;
+  for (int i = 1; i < 80; ++i) {
+    const uint32_t uStep = 1 + next() % 7;
+    intervals.push_back(intervals.back() + uStep);
+    values.push_back(values.back() + dSlope * uStep * 0.04);
+    dSlope *= 0.90 + 0.001 * (next() % 80);
+  }
+  return MakePoints(intervals, values, 0.04);
+}
+
+TEST(ReduceSegments, EqualsTheReductionByItsDefinitionBitForBit) {
+  CEnvelopePoints ep = EightyPoints();
+  const double h = 200 * ep.mdInterval;
+  const struct {
+    uint32_t m;
+    double dInterval;  // 0: no step to sum over, every area is 0
+  } cases[] = {{2, 0.04}, {3, 0.04}, {7, 0.04}, {20, 0.04}, {79, 0.04}, {7, 0.0}};
+  for (const auto& [m, dInterval] : cases) {
+    SCOPED_TRACE(m);
+    SCOPED_TRACE(dInterval);
+    ep.mdInterval = dInterval;
+    double rates[80], depths[80], plainRates[80], plainDepths[80];
+    ASSERT_EQ(ReduceSegments(ep, rates, depths, m, 0.01, h), 1);
+    PlainReduceSegments(ep, plainRates, plainDepths, m, 0.01, h);
+    for (uint32_t k = 0; k < m; ++k) {
+      EXPECT_EQ(rates[k], plainRates[k]) << k;
+      EXPECT_EQ(depths[k], plainDepths[k]) << k;
+    }
+  }
+}
+
+// Each candidate costs a pass over the horizon's steps: the steps are bounded whatever the
+// interval, and a horizon that is no finite number of them is not summed at all.
+TEST(ReduceSegments, HorizonsOfTooManyStepsAreRefused) {
+  const CEnvelopePoints ep = NinePoints();
+  CPiecewiseLinearEnvelope full;
+  BuildPiecewiseLinearEnvelope(ep, full);
+  const struct {
+    double dHorizon;
+    bool bSummed;
+  } cases[] = {{MAX_EXCESS_AREA_STEPS * 0.04, true},
+               {(MAX_EXCESS_AREA_STEPS + 1) * 0.04, false},
+               {HUGE_VAL, false},
+               {std::nan(""), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dHorizon);
+    EXPECT_EQ(std::isnan(Area(full, full.mdRho.data(), full.mdSigma.data(), 8, c.dHorizon, 0.04)), !c.bSummed);
+    double rates[3] = {-7, -7, -7}, depths[3] = {-7, -7, -7};
+    EXPECT_EQ(ReduceSegments(ep, rates, depths, 3, 0.01, c.dHorizon), c.bSummed ? 1 : 0);
+    if (!c.bSummed) {
+      EXPECT_EQ(rates[0], -7.0);  // nothing written
+    }
+  }
+}
+
 // The "PLE" and "PLR" files and the "Reduce Segments " window.
 
 const char* const THREE_PLE =
@@ -335,6 +437,25 @@ TEST(ReduceSegmentsDlg, RefusedCountsLeaveNoReducedList) {
     EXPECT_TRUE(log.Texts().empty());
     EXPECT_FALSE(std::filesystem::exists(dlg.ReducedPath()));
   }
+}
+
+// 200 intervals of 1e307 s make no finite time: refused before any area is summed.
+TEST(ReduceSegmentsDlg, AnIntervalWithNoFiniteHorizonIsRefused) {
+  CEnvelopePoints ep = NinePoints();
+  ep.mdInterval = 1e307;
+  TempDir dir;
+  CReduceSegmentsDlg dlg(ep, dir.Path("wide."));
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  dlg.muSegments = 3;
+  EXPECT_FALSE(dlg.OnReduceSegments(prompts));
+  EXPECT_FALSE(dlg.HasReduced());
+  EXPECT_TRUE(log.Texts().empty());
+  ASSERT_EQ(prompts.Records().size(), 1u);
+  EXPECT_EQ(prompts.Records()[0].strText,
+            "The interval of the envelope points (1e+307 s) is too long: 200 intervals make no finite time to compare "
+            "the segments over");
+  EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
 }
 
 TEST(ReduceSegmentsDlg, NMinusOneSegmentsStartFromTheFullList) {

@@ -122,6 +122,37 @@ TEST(CHistogramDlg, RefusalsAndFileErrors) {
   }
 }
 
+TEST(CHistogramDlg, ClassCountsAboveTheLimitAreRefusedBeforeCounting) {
+  TempDir dir;
+  CTrafficBar bar;
+  TracePtr pTrace = LoadTraceFile(bar, dir.Path("h.wrk"), "100\n200\n150\n0\n", true);
+  const struct {
+    uint32_t uClasses;
+    const char* pszRefusal;  // null: written
+  } cases[] = {{100001, "Please, introduce a number of classes of at most 100000"},
+               {4294967295u, "Please, introduce a number of classes of at most 100000"},
+               {100000, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uClasses);
+    std::filesystem::remove(dir.Path("h.hst"));
+    CHistogramDlg dlg(pTrace);
+    dlg.muClasses = c.uClasses;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    EXPECT_EQ(dlg.OnWriteFile(prompts), c.pszRefusal == nullptr);
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    if (c.pszRefusal) {
+      EXPECT_EQ(prompts.Records()[0].strText, c.pszRefusal);
+      EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+      EXPECT_TRUE(log.Texts().empty());
+      EXPECT_FALSE(std::filesystem::exists(dir.Path("h.hst")));
+    } else {
+      EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Information);
+      EXPECT_EQ(dlg.muBinSize, 0u);  // a peak of 200 b/s over 100000 classes
+    }
+  }
+}
+
 TEST(CHistogramDlg, ATraceNamedHstIsKeptOnNo) {
   TempDir dir;
   CTrafficBar bar;

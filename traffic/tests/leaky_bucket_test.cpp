@@ -53,6 +53,55 @@ TEST(ShapeLeakyBucket, ABacklogBeyondThirtyTwoBitsDoesNotWrap) {
   EXPECT_EQ(dSum, 8e9);
 }
 
+TEST(LeakyBucketDrainIntervals, CountsTheIntervalsAppendedAfterTheTrace) {
+  struct SCase {
+    const char* pszName;
+    std::vector<double> frames;
+    double dRho;
+    uint64_t uDrain;
+  } cases[] = {
+      {"worked example: 80 bits left, cap 100", {50, 300, 0, 80}, 2500, 1},
+      {"a multiple of cap", {400}, 2500, 3},
+      {"nothing left", {50, 99, 100}, 2500, 0},
+      {"cap 0", {400}, 24, 0},
+      // One bit per interval, frames at the 32-bit limit: 100 x (2^32 - 2) bits left.
+      {"far beyond the limit", std::vector<double>(100, 4e306), 25, 429496729400u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(LeakyBucketDrainIntervals(c.frames, c.dRho, 0.04), c.uDrain);
+    // The shaper itself is only run where callers let it: a cap of at least one bit and a
+    // drain within the limit.
+    if (LeakyBucketCap(c.dRho, 0.04) > 0 && c.uDrain <= MAX_DRAIN_INTERVALS) {
+      std::vector<double> output;
+      ShapeLeakyBucket(c.frames, output, c.dRho, 0.04);
+      EXPECT_EQ(output.size(), c.frames.size() + c.uDrain);
+    }
+  }
+}
+
+TEST(CLeakyBucketDlg, AnOutputThatCannotBeHeldIsRefusedBeforeShaping) {
+  TempDir dir;
+  CTrafficBar bar;
+  std::string strSamples;
+  for (int i = 0; i < 100; ++i) strSamples += "1e308\n";
+  TracePtr pTrace = LoadTraceFile(bar, dir.Path("big.wrk"), strSamples, true);
+  ASSERT_TRUE(pTrace);
+  CLeakyBucketDlg dlg(pTrace);
+  dlg.muRho = 25;
+  CRecordingPrompts prompts;
+  CLogCapture log;
+  EXPECT_FALSE(dlg.OnGenerateFile(prompts));
+  EXPECT_TRUE(log.Texts().empty());
+  ASSERT_EQ(prompts.Records().size(), 1u);
+  EXPECT_EQ(prompts.Records()[0].strText,
+            "Rho is too small for this trace: the shaper would need 429496729400 intervals after the trace to drain "
+            "its backlog, and the output can hold at most 10000000");
+  EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
+  EXPECT_TRUE(dlg.Shaped().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("big.sLB")));
+}
+
 TEST(CLeakyBucketDlg, GenerateFileWorkedExample) {
   for (bool bLine : {false, true}) {
     SCOPED_TRACE(bLine);

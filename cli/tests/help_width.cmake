@@ -1,0 +1,48 @@
+# Every --help of tarve-cli, the top one and that of each command at every level, fits 100
+# columns. CLI is given with -D.
+set_property(GLOBAL PROPERTY help_failures "")
+set_property(GLOBAL PROPERTY help_count 0)
+
+function(check_help)
+  execute_process(COMMAND ${CLI} ${ARGN} --help OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  get_property(count GLOBAL PROPERTY help_count)
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY help_count ${count})
+  if(NOT status STREQUAL "0")
+    set_property(GLOBAL APPEND_STRING PROPERTY help_failures "\ntarve-cli ${ARGN} --help: exit status ${status}")
+    return()
+  endif()
+  # One list element per line: the text's own semicolons and brackets would split or join
+  # elements. A two-byte letter counts as one column.
+  string(REPLACE ";" "," out "${out}")
+  string(REPLACE "[" "(" out "${out}")
+  string(REPLACE "]" ")" out "${out}")
+  string(REPLACE "º" "o" out "${out}")
+  string(REPLACE "\n" ";" lines "${out}")
+  set(commands "")
+  foreach(line IN LISTS lines)
+    string(LENGTH "${line}" length)
+    if(length GREATER 100)
+      set_property(GLOBAL APPEND_STRING PROPERTY help_failures
+                   "\ntarve-cli ${ARGN} --help: ${length} columns: ${line}")
+    endif()
+    # The entries of a command list: a lower-case name two blanks in.
+    if(line MATCHES "^  ([a-z][a-z-]*)( |$)")
+      list(APPEND commands ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  foreach(command IN LISTS commands)
+    check_help(${ARGN} ${command})
+  endforeach()
+endfunction()
+
+check_help()
+get_property(failures GLOBAL PROPERTY help_failures)
+get_property(count GLOBAL PROPERTY help_count)
+if(failures)
+  message(FATAL_ERROR "help wider than 100 columns:${failures}")
+endif()
+if(count LESS 30)
+  message(FATAL_ERROR "only ${count} helps were found")
+endif()
+message(STATUS "${count} helps fit 100 columns")
