@@ -95,7 +95,7 @@ TEST(CLeakyBucketDlg, AnOutputThatCannotBeHeldIsRefusedBeforeShaping) {
   EXPECT_TRUE(log.Texts().empty());
   ASSERT_EQ(prompts.Records().size(), 1u);
   EXPECT_EQ(prompts.Records()[0].strText,
-            "Rho is too small for this trace: the shaper would need 429496729400 intervals after the trace to drain "
+            "Rho is too small for this trace: the shaper would need 17179869000 intervals after the trace to drain "
             "its backlog, and the output can hold at most 10000000");
   EXPECT_EQ(prompts.Records()[0].eIcon, EIcon::Warning);
   EXPECT_TRUE(dlg.Shaped().empty());
