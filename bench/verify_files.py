@@ -181,10 +181,18 @@ def header(ep, ctot, dtot, m):
             + fmt_f(ep.peak, 10, 0) + '\n')
 
 
+def has_reservation(d, dtot):
+    # A delay that is not positive, or not above Dtot, has no reservation: its row is "-".
+    return d > 0 and d > dtot
+
+
 def delay_table(ep, ctot, dtot, m, d0, d1, inc, line, solve):
     out = header(ep, ctot, dtot, m)
     rows = []
     for d in sweep_both_ways(d0, d1, inc):
+        if not has_reservation(d, dtot):
+            rows.append((d, math.nan, math.nan, math.nan))
+            continue
         R, sigma = solve(d)
         u = div(ep.mean, R) * 100
         rows.append((d, sigma, R, u))
@@ -221,11 +229,11 @@ def rfb_table(ep, ctot, dtot, m, d0, d1, inc, reduction, phi):
     out += ('------------|--------------|------------|--------------|--------------|'
             '-------------\n')
     for d in sweep_up(d0, d1, inc):
-        R, _ = optimal_reservation(ep, d, ctot, dtot, float(m), True)
+        R = optimal_reservation(ep, d, ctot, dtot, float(m), True)[0] if has_reservation(d, dtot) else math.nan
         d2 = d * reduction
-        R2, _ = optimal_reservation(ep, d2, ctot, dtot, float(m), True)
+        R2 = optimal_reservation(ep, d2, ctot, dtot, float(m), True)[0] if has_reservation(d2, dtot) else math.nan
         total = phi * R2 + R
-        savings = div(R2 - total, R2) * 100
+        savings = math.nan if math.isnan(R2) or math.isnan(total) else div(R2 - total, R2) * 100
         out += (fmt_f(d, 10, 4) + ' ' + fmt_f(R, 14, 0) + '   ' + fmt_f(d2, 10, 4) + ' '
                 + fmt_f(R2, 14, 0) + ' ' + fmt_f(total, 14, 0) + '     '
                 + fmt_f(savings, 7, 4) + '\n')

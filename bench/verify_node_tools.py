@@ -714,7 +714,7 @@ def read_text(path):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--cli', default=DEFAULT_CLI)
-    ap.add_argument('--traces', default='/work/shared/traces')
+    ap.add_argument('--traces', default=os.path.join(HERE, '..', '..', 'shared', 'traces'))
     ap.add_argument('--work', default='/tmp/vn')
     ap.add_argument('--quick', action='store_true', help='leave out reduce-for-delay on the longest trace')
     ap.add_argument('--only', default='ef,shaper,reduce,buffer')
