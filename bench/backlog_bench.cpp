@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "envelope/sigma_rho.h"
+#include "envelope/sigma/sigma_rho.h"
 #include "bench/bench_trace.h"
 #include "traffic/trace_files.h"
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "envelope/empirical_envelope.h"
-#include "envelope/envelope_points.h"
+#include "envelope/points/empirical_envelope.h"
+#include "envelope/points/envelope_points.h"
 #include "bench/bench_trace.h"
 #include "traffic/trace_files.h"
 

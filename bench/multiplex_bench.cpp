@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "envelope/buffer_opt.h"
+#include "envelope/node/buffer_opt.h"
 #include "traffic/trace_files.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "envelope/reservation.h"
+#include "envelope/reservation/optimal_reservation.h"
 #include "bench/bench_trace.h"
 #include "traffic/trace_files.h"
 

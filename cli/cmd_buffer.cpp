@@ -9,7 +9,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/option_rules.h"
-#include "envelope/buffer_opt_dlg.h"
+#include "envelope/node/buffer_opt_dlg.h"
 
 namespace tarve::cli {
 

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/network_options.h"
 #include "cli/option_rules.h"
-#include "envelope/ef_reservation_dlg.h"
+#include "envelope/diffserv/ef_reservation_dlg.h"
 
 namespace tarve::cli {
 

@@ -5,10 +5,10 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "envelope/empirical_envelope.h"
-#include "envelope/envelope_commands.h"
-#include "envelope/envelope_points_dlg.h"
-#include "envelope/progress_bar.h"
+#include "envelope/points/empirical_envelope.h"
+#include "envelope/points/envelope_points_commands.h"
+#include "envelope/points/envelope_points_dlg.h"
+#include "envelope/points/progress_bar.h"
 #include "traffic/derived_files.h"
 
 namespace tarve::cli {

@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/network_options.h"
 #include "cli/option_rules.h"
-#include "envelope/reduce_for_delay.h"
-#include "envelope/shaper_opt.h"
+#include "envelope/experimental/reduce_for_delay.h"
+#include "envelope/experimental/shaper_optimisation.h"
 
 namespace tarve::cli {
 

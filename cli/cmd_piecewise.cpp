@@ -10,11 +10,11 @@
 #include "cli/commands.h"
 #include "cli/network_options.h"
 #include "cli/option_rules.h"
-#include "envelope/backup_reservation.h"
-#include "envelope/envelope_commands.h"
-#include "envelope/envelope_function.h"
-#include "envelope/envelope_points.h"
-#include "envelope/piecewise_dlg.h"
+#include "envelope/reservation/backup_reservation.h"
+#include "envelope/points/envelope_points_commands.h"
+#include "envelope/piecewise/envelope_function.h"
+#include "envelope/points/envelope_points.h"
+#include "envelope/piecewise/piecewise_dlg.h"
 
 namespace tarve::cli {
 

@@ -7,8 +7,8 @@
 #include "cli/commands.h"
 #include "cli/network_options.h"
 #include "cli/option_rules.h"
-#include "envelope/envelope_commands.h"
-#include "envelope/reservation_dlg.h"
+#include "envelope/points/envelope_points_commands.h"
+#include "envelope/reservation/reservation_dlg.h"
 
 namespace tarve::cli {
 

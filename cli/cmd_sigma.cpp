@@ -6,10 +6,10 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/option_rules.h"
-#include "envelope/envelope_commands.h"
-#include "envelope/envelope_points.h"
-#include "envelope/sigma_prime_dlg.h"
-#include "envelope/sigma_trace_dlg.h"
+#include "envelope/points/envelope_points_commands.h"
+#include "envelope/points/envelope_points.h"
+#include "envelope/sigma/sigma_prime_dlg.h"
+#include "envelope/sigma/sigma_rho_dlg.h"
 
 namespace tarve::cli {
 

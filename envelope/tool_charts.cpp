@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/format.h"
-#include "envelope/sigma_rho.h"
+#include "envelope/sigma/sigma_rho.h"
 
 namespace tarve {
 

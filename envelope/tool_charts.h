@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/chart.h"
-#include "envelope/envelope_points.h"
-#include "envelope/piecewise.h"
-#include "envelope/reservation_dlg.h"
+#include "envelope/points/envelope_points.h"
+#include "envelope/piecewise/piecewise.h"
+#include "envelope/reservation/reservation_dlg.h"
 
 namespace tarve {
 

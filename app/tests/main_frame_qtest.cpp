@@ -30,7 +30,7 @@
 #include "base/settings.h"
 #include "base/ui/colour_label.h"
 #include "base/ui/chart_window.h"
-#include "envelope/empirical_envelope.h"
+#include "envelope/points/empirical_envelope.h"
 #include "traffic/ui/traffic_windows.h"
 
 using namespace tarve;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "envelope/envelope_points.h"
+#include "envelope/points/envelope_points.h"
 
 namespace tarve::test {
 

@@ -3,7 +3,7 @@
 // sigma'(rho) is 10 - rho for 3 <= rho < 10, 16 - 3 rho for 1 <= rho < 3, 19 - 6 rho below 1.
 #pragma once
 
-#include "envelope/envelope_points.h"
+#include "envelope/points/envelope_points.h"
 
 namespace tarve::test {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/log.h"
-#include "envelope/backup_reservation.h"
-#include "envelope/ef_reservation_dlg.h"
-#include "envelope/envelope_function.h"
-#include "envelope/reservation_dlg.h"
-#include "envelope/sigma_prime_dlg.h"
+#include "envelope/reservation/backup_reservation.h"
+#include "envelope/diffserv/ef_reservation_dlg.h"
+#include "envelope/piecewise/envelope_function.h"
+#include "envelope/reservation/reservation_dlg.h"
+#include "envelope/sigma/sigma_prime_dlg.h"
 #include "envelope/tests/reservation_fixture.h"
 #include "traffic/tests/test_files.h"
 

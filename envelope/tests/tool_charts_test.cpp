@@ -8,9 +8,9 @@
 
 #include "base/format.h"
 #include "base/log.h"
-#include "envelope/piecewise_dlg.h"
-#include "envelope/sigma_prime_dlg.h"
-#include "envelope/sigma_rho.h"
+#include "envelope/piecewise/piecewise_dlg.h"
+#include "envelope/sigma/sigma_prime_dlg.h"
+#include "envelope/sigma/sigma_rho.h"
 #include "envelope/tests/reservation_fixture.h"
 #include "traffic/tests/test_files.h"
 

@@ -1,0 +1,241 @@
+#include "envelope/diffserv/ef_reservation_dlg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "envelope/diffserv/ef_reservation.h"
+#include "envelope/reservation/reservation_dlg.h"
+#include "equations/solution.h"
+#include "traffic/derived_files.h"
+#include "traffic/trace_files.h"
+
+namespace tarve {
+
+namespace {
+
+struct SRow {
+  double dD, dB, dR, dU;
+};
+
+std::span<const double> Samples(const CTrace& trace) {
+  return {trace.mpdSamples.data(), std::min<size_t>(trace.muNumFrames, trace.mpdSamples.size())};
+}
+
+// The share of a reservation that the mean rate uses, as a fraction. A reservation of 0 or
+// without solution (-1) has none: the result is not a number, printed as "-".
+double Share(double dMean, double dR) {
+  return dR > 0.0 ? dMean / dR : std::numeric_limits<double>::quiet_NaN();
+}
+
+// A blank and one value of a row.
+void AppendField(std::string& strText, const char* pszConversion, double dValue) {
+  strText += ' ';
+  strText += FormatFinite(pszConversion, dValue);
+}
+
+std::string RowText(const char* pszFirst, double dFirst, double dB, double dR, double dU) {
+  std::string strText = Format(pszFirst, dFirst);
+  AppendField(strText, "%12.0f", dB);
+  AppendField(strText, "%14.0f", dR);
+  AppendField(strText, "%8.2f", dU);
+  strText += '\n';
+  return strText;
+}
+
+bool Write(std::FILE* pFile, const std::string& strText) {
+  return std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
+}
+
+void ReportFileError(CPrompts& prompts, const std::string& strPath) {
+  prompts.MessageBox("File error", EIcon::Error);
+  LogMessage("  File error: %s", strPath.c_str());
+}
+
+// Closes the file and reports the outcome of the whole write.
+bool Finish(CPrompts& prompts, std::FILE* pFile, bool bWritten, const std::string& strPath) {
+  bWritten = std::fclose(pFile) == 0 && bWritten;
+  if (!bWritten) {
+    // A table cut short by a write error is reported like a file that did not open.
+    ReportFileError(prompts, strPath);
+    return false;
+  }
+  LogMessage("  The filename is: %s", strPath.c_str());
+  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
+  return true;
+}
+
+std::string Header(const CNetworkParamsDlg& network, const CTrace& trace) {
+  return Format("Network parameters : Etot = %f Hops = %u \n", network.GetEtot(), network.GetHops()) +
+         Format("Traffic MeanRate = %12.2f  PeakRate = %10.0f\n", trace.mdMean, trace.mdPeak);
+}
+
+constexpr const char* RULE = "------------|------------|--------------|--------\n";
+
+}  // namespace
+
+CDiffServEFDlg::CDiffServEFDlg(TracePtr pTrace, const CNetworkParamsDlg& network)
+    : mpTrace(std::move(pTrace)), mstrBaseName(mpTrace ? mpTrace->GetBaseName() : std::string()),
+      mNetwork(network) {}
+
+bool CDiffServEFDlg::OnFind(CPrompts& prompts) {
+  if (!(mdD > 0.0) || !mpTrace) return false;
+  const CTrace& trace = *mpTrace;
+  const double dEtot = mNetwork.GetEtot();
+  LogLine("Aggregate EF Diffserv reservation optimisation (ITERATIVE METHOD) ");
+  LogMessage("  D = %10.4fs  Etot = %10.6f ...", mdD, dEtot);
+  double dB = 0.0, dR = -1.0;
+  uint32_t uIterations = 0;
+  // An infinite delay, or a path without hops, asks for a rate of 0: no solution, as a rate
+  // of 0 that the search would end with.
+  CSolutionCheck check;
+  check.Finite("The delay", mdD).Positive("The hop count", mNetwork.GetHops());
+  if (check.IsSolution()) {
+    CWaitCursor wait(prompts);
+    dR = OptimalEFReservationTrace(Samples(trace), trace.mdInterval, mdD, dB, trace.mdPeak, dEtot,
+                                   mNetwork.GetHops(), uIterations);
+    if (dR != -1.0) check.Positive("The reservation", dR);
+  }
+  if (!check.IsSolution()) return check.Report(prompts);
+  if (dR == -1.0) {
+    prompts.MessageBox(NO_SOLUTION_MESSAGE, EIcon::Error);
+    LogLine(NO_SOLUTION_LOG);
+    return false;
+  }
+  muR = TruncU32(dR);
+  muB = TruncU32(dB);
+  muIterations = uIterations;
+  LogMessage("  R = %u b = %u  Iterations = %u ", muR, muB, muIterations);
+  return true;
+}
+
+bool CDiffServEFDlg::OnGenerateFile(CPrompts& prompts) {
+  if (!mpTrace) return false;
+  std::vector<double> delays;
+  if (!TableDelays(prompts, mdD0, mdD1, mdIncD, delays)) return false;
+  const std::string strPath = FilePath();
+  if (!MayOverwrite(prompts, *mpTrace, strPath)) return false;
+  std::optional<CWaitCursor> wait(std::in_place, prompts);
+  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
+  if (!pFile) {
+    wait.reset();
+    ReportFileError(prompts, strPath);
+    return false;
+  }
+  const CTrace& trace = *mpTrace;
+  const std::span<const double> samples = Samples(trace);
+  const double dEtot = mNetwork.GetEtot();
+  const uint32_t uHops = mNetwork.GetHops();
+  bool bWritten = Write(pFile, Header(mNetwork, trace));
+  LogMessage("Optimal reservation file generation %s", mbLineFormat ? "in line format" : "in column format");
+  LogMessage("  D0 = %10.8f  D1 = %10.8f  IncD = %10.8f ", mdD0, mdD1, mdIncD);
+  // A delay without solution keeps R = -1 and a burst of 0.
+  auto rowAt = [&](double dD) {
+    SRow row{dD, 0.0, 0.0, 0.0};
+    uint32_t uIterations = 0;
+    row.dR = OptimalEFReservationTrace(samples, trace.mdInterval, dD, row.dB, trace.mdPeak, dEtot, uHops,
+                                       uIterations);
+    row.dU = Share(trace.mdMean, row.dR) * 100.0;
+    return row;
+  };
+  if (mbLineFormat) {
+    std::vector<SRow> rows;
+    rows.reserve(delays.size());
+    for (double dD : delays) rows.push_back(rowAt(dD));
+    std::string strText = "\nD(s):";
+    for (const SRow& row : rows) strText += Format(" %10.4f ", row.dD);
+    strText += "\nb(bits):";
+    for (const SRow& row : rows) AppendField(strText, "%12.0f", row.dB);
+    strText += "\nR(b/s):";
+    for (const SRow& row : rows) AppendField(strText, "%14.0f", row.dR);
+    strText += "\nU(%):";
+    for (const SRow& row : rows) AppendField(strText, "%5.2f", row.dU);
+    strText += "\n";
+    bWritten = Write(pFile, strText) && bWritten;
+  } else {
+    bWritten = Write(pFile, "       D(s) |     B(bits)|       R(b/s) |  U(%)  \n") && bWritten;
+    bWritten = Write(pFile, RULE) && bWritten;
+    for (double dD : delays) {
+      const SRow row = rowAt(dD);
+      bWritten = Write(pFile, RowText("%10.4f", row.dD, row.dB, row.dR, row.dU)) && bWritten;
+      std::fflush(pFile);
+    }
+  }
+  wait.reset();
+  return Finish(prompts, pFile, bWritten, strPath);
+}
+
+bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
+  if (!mpTrace) return false;
+  if (mdSeqD == 0.0 || muSegments == 0) {
+    prompts.MessageBox("Please, introduce the delay and the sequence period", EIcon::Warning);
+    return false;
+  }
+  const CTrace& trace = *mpTrace;
+  const std::span<const double> samples = Samples(trace);
+  const size_t uN = samples.size();
+  // More pieces than samples would leave pieces of no sample and a sequence that never
+  // advances.
+  if (muSegments > uN) {
+    prompts.MessageBox(EF_SEGMENTS_MESSAGE, EIcon::Warning);
+    return false;
+  }
+  const std::string strPath = SequencePath();
+  if (!MayOverwrite(prompts, trace, strPath)) return false;
+  std::optional<CWaitCursor> wait(std::in_place, prompts);
+  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
+  if (!pFile) {
+    wait.reset();
+    ReportFileError(prompts, strPath);
+    return false;
+  }
+  const double dEtot = mNetwork.GetEtot();
+  const uint32_t uHops = mNetwork.GetHops();
+  bool bWritten = Write(pFile, Header(mNetwork, trace) +
+                                   Format("Delay = %6.4f  Segments = %u\n", mdSeqD, muSegments));
+  LogLine("Optimal reservation sequence file generation ");
+  LogMessage("Delay = %6.4f  Segments = %u", mdSeqD, muSegments);
+  const size_t uL = uN / muSegments;
+  bWritten = Write(pFile, "   Start(s) |     B(bits)|       R(b/s) |  U(%)  \n") && bWritten;
+  bWritten = Write(pFile, RULE) && bWritten;
+  const double dS = static_cast<double>(muSegments);
+  double dMeanB = 0.0, dMeanR = 0.0, dMeanU = 0.0;
+  // The last piece is padded with zeros when N is not a multiple of L.
+  std::vector<double> piece(uL, 0.0);
+  for (size_t uStart = 0; uStart < uN; uStart += uL) {
+    const size_t uCount = std::min(uL, uN - uStart);
+    std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(uStart), uCount, piece.begin());
+    std::fill(piece.begin() + static_cast<std::ptrdiff_t>(uCount), piece.end(), 0.0);
+    double dPieceMean = 0.0;
+    uint32_t uPeakIndex = 0, uIterations = 0;
+    const double dPeak = TraceStatistics(piece, dPieceMean, uPeakIndex);
+    double dB = 0.0;  // stays 0 for a piece without solution
+    const double dR =
+        OptimalEFReservationTrace(piece, trace.mdInterval, mdSeqD, dB, dPeak, dEtot, uHops, uIterations);
+    const double dShare = Share(trace.mdMean, dR);
+    bWritten = Write(pFile, RowText("%10.2f", static_cast<double>(uStart) * trace.mdInterval, dB, dR,
+                                    dShare * 100.0)) &&
+               bWritten;
+    std::fflush(pFile);
+    dMeanB += dB / dS;
+    dMeanR += dR / dS;
+    dMeanU += dShare / dS;
+  }
+  std::string strTail = RULE;
+  strTail += Format("      Mean %12.0f", dMeanB);
+  AppendField(strTail, "%14.0f", dMeanR);
+  AppendField(strTail, "%8.2f", dMeanU * 100.0);
+  strTail += '\n';
+  bWritten = Write(pFile, strTail) && bWritten;
+  wait.reset();
+  return Finish(prompts, pFile, bWritten, strPath);
+}
+
+}  // namespace tarve

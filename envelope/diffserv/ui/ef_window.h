@@ -1,0 +1,47 @@
+// The window "DiffServ EF delay utilities" over the logic of envelope/ef_reservation_dlg.h:
+// modeless, on the trace loaded when it opened.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "base/prompts.h"
+#include "envelope/diffserv/ef_reservation_dlg.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace tarve {
+
+class CDiffServEFWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
+  // network parameters are read at each button and must outlive the window.
+  CDiffServEFWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
+                    CPrompts* pPrompts = nullptr);
+  ~CDiffServEFWindow() override;
+  const CDiffServEFDlg& Logic() const { return mDlg; }
+
+ private:
+  void ToWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
+  void OnFind();
+  void OnGenerateFile();
+  void OnGenerateSequence();
+
+  CDiffServEFDlg mDlg;
+  std::unique_ptr<CPrompts> mpOwnPrompts;
+  CPrompts* mpPrompts = nullptr;
+  QLineEdit *mpD = nullptr, *mpR = nullptr, *mpB = nullptr, *mpIterations = nullptr;
+  QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;
+  QLineEdit *mpSeqD = nullptr, *mpSegments = nullptr;
+  QCheckBox* mpLineFormat = nullptr;
+};
+
+// Opens the modeless window on the given trace (it keeps the samples alive) and returns it;
+// it deletes itself when closed.
+QWidget* OpenDiffServEfWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
+                              CPrompts* pPrompts = nullptr);
+
+}  // namespace tarve

@@ -1,0 +1,47 @@
+// "Reduce Segments ": the modal window over CReduceSegmentsDlg.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "base/prompts.h"
+#include "envelope/piecewise/piecewise_dlg.h"
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace tarve {
+
+class CReduceSegmentsWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // Messages go to pPrompts, or to Qt message boxes over this window when it is null.
+  CReduceSegmentsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                        CPrompts* pPrompts = nullptr);
+  ~CReduceSegmentsWindow() override;
+  const CReduceSegmentsDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
+
+ private:
+  void OnReduceSegments();
+  void OnWriteSegments();
+  void OnPlot();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
+  void ToWidgets();
+
+  CReduceSegmentsDlg mDlg;
+  std::unique_ptr<CPrompts> mpOwnPrompts;
+  CPrompts* mpPrompts = nullptr;
+  QTreeWidget* mpOriginal = nullptr;
+  QTreeWidget* mpReduced = nullptr;
+  QLineEdit* mpSegments = nullptr;
+  QPushButton* mpWrite = nullptr;
+};
+
+void RunReduceSegmentsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                             CPrompts* pPrompts = nullptr, const SInputFile& input = {});
+
+}  // namespace tarve

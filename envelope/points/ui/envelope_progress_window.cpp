@@ -1,0 +1,154 @@
+#include "envelope/points/ui/envelope_progress_window.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "base/ui/qt_prompts.h"
+#include "envelope/points/empirical_envelope.h"
+#include "envelope/points/progress_bar.h"
+
+namespace tarve {
+
+// What the worker and the window share. The worker holds its own reference, so the samples
+// and the result outlive the window; the window pointer is cleared (under the mutex) when
+// the window lets go, and the worker posts to the window only while holding the mutex.
+struct SEnvelopeJob {
+  std::vector<double> samples;
+  double dInterval = 0.0;
+  std::vector<double> envelope;
+  std::atomic<bool> bCancel{false};
+  std::mutex mutex;
+  CEnvelopeProgressWindow* pWindow = nullptr;
+};
+
+namespace {
+
+// Idle scheduling for the calling thread; threads it creates afterwards inherit it.
+void SetIdlePriority() {
+  sched_param param{};
+  param.sched_priority = 0;
+  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) != 0)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+}
+
+}  // namespace
+
+CEnvelopeProgressWindow::CEnvelopeProgressWindow(QWidget* pParent, std::span<const double> samples,
+                                                 double dInterval, std::span<double> envelope)
+    : QDialog(pParent), mEnvelope(envelope), mpJob(std::make_shared<SEnvelopeJob>()) {
+  setWindowTitle("Working out Empirical Envelope");
+  setModal(true);
+  mpJob->samples.assign(samples.begin(), samples.end());
+  mpJob->dInterval = dInterval;
+  mpJob->pWindow = this;
+
+  const uint32_t uN = static_cast<uint32_t>(samples.size());
+  mpStatus = new QLabel(QString::fromStdString(EnvelopeProgressText(0, uN)), this);
+  mpStatus->setObjectName("status");
+  // "Frames %8u/%8u" pads its numbers for a fixed-width font: they then stay in place.
+  mpStatus->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  mpProgress = new QProgressBar(this);
+  mpProgress->setObjectName("progress");
+  mpProgress->setRange(0, 100);
+  mpProgress->setValue(0);
+  mpCancel = new QPushButton("Cancel", this);
+  mpCancel->setObjectName("cancel");
+  connect(mpCancel, &QPushButton::clicked, this, &CEnvelopeProgressWindow::reject);
+
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->addWidget(mpStatus);
+  pLayout->addWidget(mpProgress);
+  pLayout->addWidget(mpCancel, 0, Qt::AlignHCenter);
+  setMinimumWidth(360);
+}
+
+CEnvelopeProgressWindow::~CEnvelopeProgressWindow() {
+  mpJob->bCancel = true;
+  Detach();
+}
+
+std::weak_ptr<const void> CEnvelopeProgressWindow::Job() const { return mpJob; }
+
+void CEnvelopeProgressWindow::Detach() {
+  mbDetached = true;
+  std::lock_guard<std::mutex> lock(mpJob->mutex);
+  mpJob->pWindow = nullptr;
+}
+
+void CEnvelopeProgressWindow::showEvent(QShowEvent* pEvent) {
+  QDialog::showEvent(pEvent);
+  if (!mbStarted) {
+    mbStarted = true;
+    StartWorker();
+  }
+}
+
+void CEnvelopeProgressWindow::StartWorker() {
+  mpJob->bCancel = false;
+  std::shared_ptr<SEnvelopeJob> pJob = mpJob;
+  auto worker = [pJob] {
+    SetIdlePriority();
+    pJob->envelope.assign(pJob->samples.size() + 1, 0.0);
+    // Progress and the end reach the window only as queued calls.
+    auto post = [&pJob](auto call) {
+      std::lock_guard<std::mutex> lock(pJob->mutex);
+      CEnvelopeProgressWindow* pWindow = pJob->pWindow;
+      if (pWindow) QMetaObject::invokeMethod(pWindow, [pWindow, call] { call(*pWindow); }, Qt::QueuedConnection);
+    };
+    const bool bDone = ComputeEmpiricalEnvelope(
+        pJob->samples, pJob->dInterval, pJob->envelope, &pJob->bCancel, [&post](uint32_t uStepsDone) {
+          post([uStepsDone](CEnvelopeProgressWindow& window) { window.OnProgress(uStepsDone); });
+        });
+    if (bDone) post([](CEnvelopeProgressWindow& window) { window.OnFinished(); });
+  };
+  try {
+    std::thread(std::move(worker)).detach();
+  } catch (const std::exception&) {
+    CQtPrompts(this).MessageBox("ERROR: Can not  create background thread to calculate the envelope points",
+                                EIcon::Error);
+  }
+}
+
+void CEnvelopeProgressWindow::OnProgress(uint32_t uStepsDone) {
+  if (mbDetached) return;
+  const uint32_t uN = static_cast<uint32_t>(mpJob->samples.size());
+  mpStatus->setText(QString::fromStdString(EnvelopeProgressText(uStepsDone, uN)));
+  mpProgress->setValue(static_cast<int>(EnvelopeProgressPercent(uStepsDone, uN)));
+}
+
+void CEnvelopeProgressWindow::OnFinished() {
+  if (mbDetached) return;  // cancelled: the caller's envelope stays as it was
+  // The worker has returned: the result is complete and no longer written.
+  const size_t uCount = std::min(mEnvelope.size(), mpJob->samples.size());
+  std::copy_n(mpJob->envelope.begin(), uCount, mEnvelope.begin());
+  Detach();
+  accept();
+}
+
+void CEnvelopeProgressWindow::reject() {
+  mpJob->bCancel = true;
+  Detach();
+  QDialog::reject();
+}
+
+bool RunEmpiricalEnvelope(QWidget* pParent, std::span<const double> samples, double dInterval,
+                          std::span<double> envelope) {
+  CEnvelopeProgressWindow window(pParent, samples, dInterval, envelope);
+  return window.exec() == QDialog::Accepted;
+}
+
+}  // namespace tarve

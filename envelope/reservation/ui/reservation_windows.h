@@ -1,0 +1,102 @@
+// The reservation windows over the logic of envelope/reservation_dlg.h:
+// "IntServ Optimal Reservation" (modeless, on the loaded trace), "Optimal Reservation
+// utilities" and "Optimal Shaper Reservation" (modal, on the current envelope points).
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "base/prompts.h"
+#include "envelope/reservation/reservation_dlg.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace tarve {
+
+class CIntServReservationWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
+  // network parameters are read at each "Find -->" and must outlive the window.
+  CIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
+                            CPrompts* pPrompts = nullptr);
+  ~CIntServReservationWindow() override;
+  const CIntServOptimalDlg& Logic() const { return mDlg; }
+
+ private:
+  void ToWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
+  void OnFind();
+
+  CIntServOptimalDlg mDlg;
+  std::unique_ptr<CPrompts> mpOwnPrompts;
+  CPrompts* mpPrompts = nullptr;
+  QLineEdit *mpD = nullptr, *mpSigma = nullptr, *mpR = nullptr, *mpIterations = nullptr;
+};
+
+class COptimalReservationWindow : public QDialog {
+  Q_OBJECT
+ public:
+  COptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                            const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
+  ~COptimalReservationWindow() override;
+  const COptimalReservationDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
+
+ private:
+  void ToWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
+  void OnIterative();
+  void OnEPMethod();
+  void OnGenerateFile();
+  void OnPlot();
+
+  COptimalReservationDlg mDlg;
+  std::unique_ptr<CPrompts> mpOwnPrompts;
+  CPrompts* mpPrompts = nullptr;
+  QLineEdit *mpD = nullptr, *mpR = nullptr, *mpSigma = nullptr, *mpIterations = nullptr;
+  QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;
+  QCheckBox *mpPg = nullptr, *mpLineFormat = nullptr;
+};
+
+class COptimalShaperWindow : public QDialog {
+  Q_OBJECT
+ public:
+  COptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                       const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr);
+  ~COptimalShaperWindow() override;
+  const COptimalShaperDlg& Logic() const { return mDlg; }
+  // The file the points came from; the window's outputs ask before they replace it.
+  void SetInput(const SInputFile& input) { mDlg.mInput = input; }
+
+ private:
+  void ToWidgets();
+  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
+  void OnOptimalShaper();
+  void OnGenerateFile();
+
+  COptimalShaperDlg mDlg;
+  std::unique_ptr<CPrompts> mpOwnPrompts;
+  CPrompts* mpPrompts = nullptr;
+  QLineEdit *mpD = nullptr, *mpSigmaN = nullptr, *mpShaperRho = nullptr, *mpShaperSigma = nullptr;
+  QLineEdit *mpNetworkRho = nullptr, *mpNetworkSigma = nullptr, *mpIterations = nullptr;
+  QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;
+  QCheckBox* mpLineFormat = nullptr;
+};
+
+// Opens the modeless window on the given trace (it keeps the samples alive) and returns it;
+// it deletes itself when closed.
+QWidget* OpenIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
+                                      CPrompts* pPrompts = nullptr);
+// Show the modal windows on a copy of the points until their close box is used.
+void RunOptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                                 const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr,
+                                 const SInputFile& input = {});
+void RunOptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
+                            const CNetworkParamsDlg& network, CPrompts* pPrompts = nullptr,
+                            const SInputFile& input = {});
+
+}  // namespace tarve

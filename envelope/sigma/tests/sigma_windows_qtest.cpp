@@ -1,0 +1,141 @@
+// The two sigma(rho) windows driven offscreen: each button copies the fields into the logic
+// and its result comes back into the fields; the trace window keeps its trace alive.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "base/log.h"
+#include "envelope/sigma/ui/sigma_prime_window.h"
+#include "envelope/sigma/ui/sigma_rho_window.h"
+#include "traffic/tests/test_files.h"
+
+using namespace tarve;
+
+class CSigmaWindowsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T>
+  static T* Child(QWidget& window, const char* pszName) {
+    T* pChild = window.findChild<T*>(pszName);
+    if (!pChild) qFatal("no child %s", pszName);
+    return pChild;
+  }
+  static void SetText(QWidget& window, const char* pszName, const QString& strText) {
+    auto* pEdit = Child<QLineEdit>(window, pszName);
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, strText);
+  }
+  static QString Text(QWidget& window, const char* pszName) { return Child<QLineEdit>(window, pszName)->text(); }
+  static void Click(QWidget& window, const char* pszName) {
+    QTest::mouseClick(Child<QPushButton>(window, pszName), Qt::LeftButton);
+  }
+  static QString LastMessage(const CRecordingPrompts& prompts) {
+    return prompts.Records().empty() ? QString() : QString::fromStdString(prompts.Records().back().strText);
+  }
+
+  // Windows of 0, 1 and 3 half-second intervals holding 0, 100 and 175 bits.
+  static CEnvelopePoints Points() {
+    CEnvelopePoints ep;
+    ep.muNumPoints = 3;
+    ep.muIntervals[0] = 0, ep.muIntervals[1] = 1, ep.muIntervals[2] = 3;
+    ep.mdRho[0] = 200.0, ep.mdRho[1] = 75.0, ep.mdRho[2] = 0.0;
+    ep.mdE[0] = 0.0, ep.mdE[1] = 100.0, ep.mdE[2] = 175.0;
+    ep.mdInterval = 0.5;
+    ep.mdPeak = 200.0;
+    return ep;
+  }
+
+ private slots:
+  void SigmaPrimeButtonsCopyTheFieldsBothWays() {
+    test::TempDir dir;
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    CSigmaPrimeWindow window(nullptr, Points(), dir.Path("STAR."), &prompts);
+    QCOMPARE(window.windowTitle(), QString("Sigma'(rho) utilities"));
+    window.show();
+    for (const char* pszName : {"Rho", "Sigma", "Rho0", "Rho1", "IncRho"}) QCOMPARE(Text(window, pszName), QString("0"));
+    QVERIFY(!Child<QCheckBox>(window, "LineFormat")->isChecked());
+
+    SetText(window, "Rho", "75");
+    Click(window, "GetSigma");
+    QCOMPARE(Text(window, "Sigma"), QString("63"));
+    SetText(window, "Sigma", "120");
+    Click(window, "GetRho");
+    QCOMPARE(Text(window, "Rho"), QString("37"));
+    SetText(window, "Rho", "-10");  // taken as 0
+    Click(window, "GetSigma");
+    QCOMPARE(Text(window, "Rho"), QString("0"));
+    QCOMPARE(Text(window, "Sigma"), QString("175"));
+    SetText(window, "Sigma", "1000");
+    Click(window, "GetRho");
+    QCOMPARE(Text(window, "Rho"), QString("-1"));
+
+    Click(window, "Generate");
+    QCOMPARE(LastMessage(prompts), QString("Please, introduce the range values and increment for rho"));
+    SetText(window, "Rho1", "100");
+    SetText(window, "IncRho", "50");
+    Child<QCheckBox>(window, "LineFormat")->setChecked(true);
+    Click(window, "Generate");
+    QCOMPARE(LastMessage(prompts), QString::fromStdString("The filename is: " + dir.Path("STAR.bfr")));
+    QCOMPARE(QString::fromStdString(test::ReadBytes(dir.Path("STAR.bfr"))),
+             QString("\nrho(b/s):            0            50           100 "
+                     "\nsigma(bits):          175          100           50"));
+    QCOMPARE(QString::fromStdString(log.Texts().at(0)),
+             QString("  Function sigma'(rho)         63 = sigma(        75)"));
+  }
+
+  void SigmaRhoWindowKeepsItsTraceAndDeletesItselfWhenClosed() {
+    test::TempDir dir;
+    auto pTrace = std::make_shared<CTrace>();
+    pTrace->mstrTracePath = dir.Path("LAMBS.wrk");
+    pTrace->mdInterval = 1.0;
+    pTrace->muFramesPerSecond = 1;
+    pTrace->mpdSamples = {10.0, 0.0, 10.0};
+    pTrace->muNumFrames = 3;
+    pTrace->mdPeak = 10.0;
+    TracePtr pShared = pTrace;
+    pTrace.reset();
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    QPointer<QWidget> pWindow = OpenSigmaRhoWindow(nullptr, pShared, &prompts);
+    QVERIFY(pWindow);
+    QCOMPARE(pWindow->windowTitle(), QString("Sigma(rho) utilities"));
+    QVERIFY(pWindow->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(pWindow->isVisible());
+    pShared.reset();  // another trace loaded: the window still holds this one
+
+    QWidget& window = *pWindow;
+    QVERIFY(Child<QLineEdit>(window, "Sigma")->isReadOnly());
+    QVERIFY(Child<QLineEdit>(window, "Rho")->isReadOnly());
+    SetText(window, "SigmaRho", "2.5");
+    Click(window, "GetSigma");
+    QCOMPARE(Text(window, "Sigma"), QString("12.5"));
+    SetText(window, "RhoSigma", "3");
+    Click(window, "GetRho");
+    QCOMPARE(Text(window, "Rho"), QString("7"));
+    SetText(window, "RhoSigma", "nan");  // not a number: refused by name, nothing computed
+    Click(window, "GetRho");
+    QCOMPARE(LastMessage(prompts), QString("Please, enter a number in \"sigma (bits)\""));
+    QCOMPARE(Text(window, "RhoSigma"), QString("nan"));
+    QCOMPARE(Text(window, "Rho"), QString("7"));
+    SetText(window, "RhoSigma", "0");
+    Click(window, "GetRho");
+    QCOMPARE(Text(window, "Rho"), QString("10"));
+    SetText(window, "FileRho", "5");
+    Click(window, "Generate");
+    QCOMPARE(QString::fromStdString(test::ReadBytes(dir.Path("LAMBS.5.buf"))), QString("0\n0\n5\n"));
+    QCOMPARE(LastMessage(prompts), QString::fromStdString("The filename is: " + dir.Path("LAMBS.5.buf")));
+
+    pWindow->close();
+    QTRY_VERIFY(pWindow.isNull());
+  }
+};
+
+QTEST_MAIN(CSigmaWindowsTest)
+#include "sigma_windows_qtest.moc"
