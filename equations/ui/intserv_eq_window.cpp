@@ -11,8 +11,6 @@
 
 #include "base/settings.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 namespace {
@@ -25,13 +23,7 @@ std::string Text(const QLineEdit* pEdit) { return pEdit->text().toStdString(); }
 }  // namespace
 
 CIntServEqWindow::CIntServEqWindow(QWidget* pParent, const CNetworkParamsDlg& params, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(params), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("IntServEq");
+    : CToolWindow(pParent, pPrompts, TITLE, "IntServEq"), mDlg(params) {
   setModal(true);
 
   mpSigma = NewField(this, "Sigma", false, 140, false);
@@ -84,11 +76,10 @@ CIntServEqWindow::CIntServEqWindow(QWidget* pParent, const CNetworkParamsDlg& pa
   pLayout->addWidget(pDelayGroup);
   pLayout->addWidget(pRateGroup);
 
-  connect(pIetfRate, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnIetfRate); });
-  connect(pPgRate, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnPgRate); });
-  connect(pIetfDelay, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnIetfDelay); });
-  connect(pPgDelay, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnPgDelay); });
-  InstallHelpKey(this, TITLE);
+  connect(pIetfRate, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnIetfRate); });
+  connect(pPgRate, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnPgRate); });
+  connect(pIetfDelay, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnIetfDelay); });
+  connect(pPgDelay, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnPgDelay); });
 
   mDlg.LoadSettings(AppSettings());
   ToWidgets();
@@ -109,13 +100,14 @@ void CIntServEqWindow::ToWidgets() {
   mpPgDelay->setText(Text(f.strPgDelay));
 }
 
-void CIntServEqWindow::FromWidgets() {
+bool CIntServEqWindow::FromWidgets() {
   CIntServEqDlg::SFields& f = mDlg.mFields;
   f.strSigma = Text(mpSigma);
   f.strRho = Text(mpRho);
   f.strPeak = Text(mpPeak);
   f.strD = Text(mpD);
   f.strR = Text(mpR);
+  return true;
 }
 
 void CIntServEqWindow::FocusRefused() {
@@ -126,18 +118,17 @@ void CIntServEqWindow::FocusRefused() {
                                           {"R (b/s) :", mpR}});
 }
 
-void CIntServEqWindow::Run(void (CIntServEqDlg::*pButton)(CPrompts&)) {
-  FromWidgets();
-  (mDlg.*pButton)(*mpPrompts);
-  if (!mDlg.RefusedField().empty()) return FocusRefused();  // the fields stay as typed
-  ToWidgets();
+bool CIntServEqWindow::LogicTookFields() {
+  if (mDlg.RefusedField().empty()) return true;
+  FocusRefused();
+  return false;
 }
 
 void CIntServEqWindow::closeEvent(QCloseEvent* pEvent) {
   if (isVisible()) {
     FromWidgets();
     CSettings settings = AppSettings();
-    if (!mDlg.OnCloseBox(settings, *mpPrompts)) {
+    if (!mDlg.OnCloseBox(settings, Prompts())) {
       FocusRefused();
       pEvent->ignore();
       return;
