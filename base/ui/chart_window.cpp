@@ -148,7 +148,8 @@ CChartWindow::CChartWindow(QWidget* pParent, SChart chart) : QWidget(pParent, Qt
   mp->pStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
   mp->pLogX = new QCheckBox(QStringLiteral("Log X"));
   mp->pLogY = new QCheckBox(QStringLiteral("Log Y"));
-  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->extent.bCanLogX, mp->bLogX}, std::tuple{mp->pLogY, mp->extent.bCanLogY, mp->bLogY}}) {
+  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->extent.bCanLogX, mp->bLogX},
+                                 std::tuple{mp->pLogY, mp->extent.bCanLogY, mp->bLogY}}) {
     pBox->setChecked(bOn);
     pBox->setEnabled(bCan);
     if (!bCan) pBox->setToolTip(QStringLiteral("A logarithmic axis needs positive data"));
@@ -255,7 +256,8 @@ bool CChartWindow::ApplyParameter() {
   ComputeExtent();
   mp->bLogX = bLogX && mp->extent.bCanLogX;
   mp->bLogY = bLogY && mp->extent.bCanLogY;
-  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->extent.bCanLogX, mp->bLogX}, std::tuple{mp->pLogY, mp->extent.bCanLogY, mp->bLogY}}) {
+  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->extent.bCanLogX, mp->bLogX},
+                                 std::tuple{mp->pLogY, mp->extent.bCanLogY, mp->bLogY}}) {
     QSignalBlocker block(pBox);
     pBox->setChecked(bOn);
     pBox->setEnabled(bCan);
