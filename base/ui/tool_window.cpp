@@ -7,7 +7,7 @@ namespace tarve {
 
 CToolWindowSteps::CToolWindowSteps(QWidget* pWindow, CPrompts* pPrompts, const char* pszTitle, const char* pszName,
                                    EHelpKey eHelp)
-    : mpPrompts(pPrompts) {
+    : mpWindow(pWindow), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(pWindow);
     mpPrompts = mpOwnPrompts.get();
@@ -18,6 +18,20 @@ CToolWindowSteps::CToolWindowSteps(QWidget* pWindow, CPrompts* pPrompts, const c
 }
 
 CToolWindowSteps::~CToolWindowSteps() = default;
+
+bool CToolWindowSteps::TookFields(const std::string& strRefusedLabel) {
+  if (strRefusedLabel.empty()) return true;
+  FocusRefusedField(strRefusedLabel, Labelled());
+  return false;
+}
+
+bool CToolWindowSteps::MayClose(const std::function<bool()>& fnTake) {
+  if (!mpWindow->isVisible()) return true;
+  FromWidgets();
+  if (fnTake()) return true;
+  LogicTookFields();
+  return false;
+}
 
 bool CToolWindowSteps::Run(const std::function<void()>& fnMethod) {
   if (!FromWidgets()) return false;

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "base/prompts.h"
+#include "base/ui/fields.h"
 
 namespace tarve {
 
@@ -40,6 +41,16 @@ class CToolWindowSteps {
   // as typed.
   virtual bool LogicTookFields() { return true; }
 
+  // For a logic that reads the texts itself and names the label of the field it refused
+  // (empty when it took them all): that field, looked up in Labelled(), takes the focus. True
+  // when none was refused.
+  bool TookFields(const std::string& strRefusedLabel);
+  virtual LabelledFields Labelled() const { return {}; }
+  // The close box of a window whose logic keeps the fields: a shown window gives the logic its
+  // fields (fnTake, false when it refused one) and may close only when they were taken; a
+  // hidden window asked to close (all windows closing at the end) may close at once.
+  bool MayClose(const std::function<bool()>& fnTake);
+
   // One button: FromWidgets, the method, and ToWidgets when the fields were taken. False when
   // the method did not run or its fields were refused.
   bool Run(const std::function<void()>& fnMethod);
@@ -55,6 +66,7 @@ class CToolWindowSteps {
   }
 
  private:
+  QWidget* mpWindow;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;
 };

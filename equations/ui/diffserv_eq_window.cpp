@@ -62,26 +62,16 @@ bool CDiffServEqWindow::FromWidgets() {
   return true;
 }
 
-void CDiffServEqWindow::FocusRefused() {
-  FocusRefusedField(mDlg.RefusedField(), {{"B (bits):", mpB}, {"R (b/s):", mpR}, {"Delay (s) :", mpD}});
-}
-
-bool CDiffServEqWindow::LogicTookFields() {
-  if (mDlg.RefusedField().empty()) return true;
-  FocusRefused();
-  return false;
+LabelledFields CDiffServEqWindow::Labelled() const {
+  return {{"B (bits):", mpB}, {"R (b/s):", mpR}, {"Delay (s) :", mpD}};
 }
 
 void CDiffServEqWindow::closeEvent(QCloseEvent* pEvent) {
-  if (isVisible()) {
-    FromWidgets();
-    CSettings settings = AppSettings();
-    if (!mDlg.OnCloseBox(settings, Prompts())) {
-      FocusRefused();
-      pEvent->ignore();
-      return;
-    }
-  }
+  if (!MayClose([this] {
+        CSettings settings = AppSettings();
+        return mDlg.OnCloseBox(settings, Prompts());
+      }))
+    return pEvent->ignore();
   QDialog::closeEvent(pEvent);
 }
 

@@ -30,8 +30,8 @@ class CDiffServEqWindow : public CToolWindow<QDialog> {
  private:
   void ToWidgets() override;
   bool FromWidgets() override;     // the texts as typed: the logic reads them
-  bool LogicTookFields() override;  // false with the focus on the field the logic refused
-  void FocusRefused();
+  bool LogicTookFields() override { return TookFields(mDlg.RefusedField()); }
+  LabelledFields Labelled() const override;
 
   CDiffServEqDlg mDlg;
   QLineEdit* mpB = nullptr;

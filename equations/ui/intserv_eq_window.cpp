@@ -110,30 +110,17 @@ bool CIntServEqWindow::FromWidgets() {
   return true;
 }
 
-void CIntServEqWindow::FocusRefused() {
-  FocusRefusedField(mDlg.RefusedField(), {{"Sigma (bits):", mpSigma},
-                                          {"Rho (b/s):", mpRho},
-                                          {"Peak (b/s):", mpPeak},
-                                          {"Delay (s) :", mpD},
-                                          {"R (b/s) :", mpR}});
-}
-
-bool CIntServEqWindow::LogicTookFields() {
-  if (mDlg.RefusedField().empty()) return true;
-  FocusRefused();
-  return false;
+LabelledFields CIntServEqWindow::Labelled() const {
+  return {{"Sigma (bits):", mpSigma}, {"Rho (b/s):", mpRho}, {"Peak (b/s):", mpPeak}, {"Delay (s) :", mpD},
+          {"R (b/s) :", mpR}};
 }
 
 void CIntServEqWindow::closeEvent(QCloseEvent* pEvent) {
-  if (isVisible()) {
-    FromWidgets();
-    CSettings settings = AppSettings();
-    if (!mDlg.OnCloseBox(settings, Prompts())) {
-      FocusRefused();
-      pEvent->ignore();
-      return;
-    }
-  }
+  if (!MayClose([this] {
+        CSettings settings = AppSettings();
+        return mDlg.OnCloseBox(settings, Prompts());
+      }))
+    return pEvent->ignore();
   QDialog::closeEvent(pEvent);
 }
 

@@ -32,8 +32,8 @@ class CIntServEqWindow : public CToolWindow<QDialog> {
  private:
   void ToWidgets() override;
   bool FromWidgets() override;     // the texts as typed: the logic reads them
-  bool LogicTookFields() override;  // false with the focus on the field the logic refused
-  void FocusRefused();
+  bool LogicTookFields() override { return TookFields(mDlg.RefusedField()); }
+  LabelledFields Labelled() const override;
 
   CIntServEqDlg mDlg;
   QLineEdit* mpSigma = nullptr;

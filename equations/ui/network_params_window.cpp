@@ -107,25 +107,20 @@ void CNetworkParamsWindow::reject() { hide(); }
 
 void CNetworkParamsWindow::accept() {
   FromWidgets();
-  if (!mParams.TakeFields(Prompts())) return FocusRefused();
-  hide();
+  if (mParams.TakeFields(Prompts()))
+    hide();
+  else
+    TookFields(mParams.RefusedField());  // the refused field takes the focus
 }
 
 void CNetworkParamsWindow::closeEvent(QCloseEvent* pEvent) {
   // Only the user's close box of the shown window takes the fields: a hidden window asked to
   // close (all windows closing at the end) keeps edits left with "&Close" out of the members.
-  if (isVisible()) {
-    FromWidgets();
-    if (!mParams.TakeFields(Prompts())) {
-      FocusRefused();
-      pEvent->ignore();
-      return;
-    }
-  }
+  if (!MayClose([this] { return mParams.TakeFields(Prompts()); })) return pEvent->ignore();
   pEvent->accept();
 }
 
-void CNetworkParamsWindow::FocusRefused() {
+LabelledFields CNetworkParamsWindow::Labelled() const {
   LabelledFields fields;
   for (int i = 0; i < NETWORK_ROWS; ++i) {
     fields.emplace_back(CNetworkParamsDlg::RowLabel("BW (b/s)", i), mpBW[i]);
@@ -136,7 +131,7 @@ void CNetworkParamsWindow::FocusRefused() {
                                {"Dtot (s):", mpDtot},
                                {"Etot (s):", mpEtot},
                                {"Hops:", mpHops}});
-  FocusRefusedField(mParams.RefusedField(), fields);
+  return fields;
 }
 
 void CNetworkParamsWindow::keyPressEvent(QKeyEvent* pEvent) {
@@ -150,15 +145,9 @@ void CNetworkParamsWindow::keyPressEvent(QKeyEvent* pEvent) {
   QDialog::keyPressEvent(pEvent);
 }
 
-bool CNetworkParamsWindow::LogicTookFields() {
-  if (mParams.RefusedField().empty()) return true;
-  FocusRefused();
-  return false;
-}
-
 void CNetworkParamsWindow::OnNetworkUpdate() {
   FromWidgets();
-  if (!mParams.OnNetworkUpdate(Prompts())) FocusRefused();
+  if (!mParams.OnNetworkUpdate(Prompts())) TookFields(mParams.RefusedField());
 }
 
 bool CNetworkParamsWindow::FromWidgets() {

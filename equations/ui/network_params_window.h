@@ -38,8 +38,8 @@ class CNetworkParamsWindow : public CToolWindow<QDialog> {
  private:
   void OnNetworkUpdate();
   bool FromWidgets() override;     // the texts as typed: the logic reads them
-  bool LogicTookFields() override;  // false with the focus on the field the logic refused
-  void FocusRefused();
+  bool LogicTookFields() override { return TookFields(mParams.RefusedField()); }
+  LabelledFields Labelled() const override;
   void ToWidgets() override;
 
   CNetworkParamsDlg& mParams;
