@@ -11,6 +11,7 @@
 
 #include "base/log.h"
 #include "base/tests/qt_test_kit.h"
+#include "envelope/tests/points_fixture.h"
 #include "envelope/ui/sigma_prime_window.h"
 #include "envelope/ui/sigma_trace_window.h"
 #include "traffic/tests/test_files.h"
@@ -23,16 +24,7 @@ class CSigmaWindowsTest : public QObject {
 
  private:
   // Windows of 0, 1 and 3 half-second intervals holding 0, 100 and 175 bits.
-  static CEnvelopePoints Points() {
-    CEnvelopePoints ep;
-    ep.muNumPoints = 3;
-    ep.muIntervals[0] = 0, ep.muIntervals[1] = 1, ep.muIntervals[2] = 3;
-    ep.mdRho[0] = 200.0, ep.mdRho[1] = 75.0, ep.mdRho[2] = 0.0;
-    ep.mdE[0] = 0.0, ep.mdE[1] = 100.0, ep.mdE[2] = 175.0;
-    ep.mdInterval = 0.5;
-    ep.mdPeak = 200.0;
-    return ep;
-  }
+  static CEnvelopePoints Points() { return test::ExactPoints(); }
 
  private slots:
   void SigmaPrimeButtonsCopyTheFieldsBothWays() {
