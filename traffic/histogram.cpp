@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "traffic/derived_files.h"
+#include "traffic/tool_charts.h"
 #include "traffic/trace_files.h"
 
 namespace tarve {
@@ -102,6 +103,18 @@ bool CHistogramDlg::OnWriteFile(CPrompts& prompts) {
   LogMessage("  Filename = <%s>   %s", strPath.c_str(), pszWords);
   prompts.MessageBox(strConfirmation, EIcon::Information);
   return true;
+}
+
+std::optional<SChart> CHistogramDlg::OnPlot(CPrompts& prompts) const {
+  if (muClasses == 0) {
+    prompts.MessageBox(HISTOGRAM_NO_CLASSES, EIcon::Warning);
+    return std::nullopt;
+  }
+  if (muClasses > MAX_HISTOGRAM_CLASSES) {
+    prompts.MessageBox(HISTOGRAM_TOO_MANY_CLASSES, EIcon::Warning);
+    return std::nullopt;
+  }
+  return HistogramChart(*mpTrace, muClasses);
 }
 
 }  // namespace tarve

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "traffic/trace.h"
 
@@ -38,6 +40,10 @@ class CHistogramDlg {
 
   // "&Write file": writes the trace's .hst file and reports. True when it was written.
   bool OnWriteFile(CPrompts& prompts);
+  // "Plot": the trace's samples in muClasses classes (HistogramChart), computed as the file
+  // computes them but without writing it; nothing, after the warning "&Write file" shows, for
+  // 0 classes or more than MAX_HISTOGRAM_CLASSES.
+  std::optional<SChart> OnPlot(CPrompts& prompts) const;
 
   const CTrace& Trace() const { return *mpTrace; }
 

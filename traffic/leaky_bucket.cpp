@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "traffic/derived_files.h"
+#include "traffic/tool_charts.h"
 #include "traffic/trace_files.h"
 
 namespace tarve {
@@ -111,6 +112,11 @@ bool CLeakyBucketDlg::OnGenerateFile(CPrompts& prompts) {
   LogMessage("  The filename is: %s", strFile.c_str());
   prompts.MessageBox("The filename is: " + strFile, EIcon::Information);
   return true;
+}
+
+std::optional<SChart> CLeakyBucketDlg::OnPlot() const {
+  if (!CanPlot()) return std::nullopt;
+  return ShapedTraceChart(mpTrace->mpdSamples, mShaped, mpTrace->mdInterval);
 }
 
 }  // namespace tarve

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "traffic/trace.h"
 
@@ -53,6 +55,10 @@ class CLeakyBucketDlg {
   const CTrace& Trace() const { return *mpTrace; }
   // The output of the last shaping (b/s per interval, as written), empty before any.
   const std::vector<double>& Shaped() const { return mShaped; }
+  // "Plot": the trace against the output of the last "Generate file" (ShapedTraceChart);
+  // nothing before the first, when CanPlot is false.
+  bool CanPlot() const { return !mShaped.empty(); }
+  std::optional<SChart> OnPlot() const;
 
  private:
   TracePtr mpTrace;

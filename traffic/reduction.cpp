@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "traffic/derived_files.h"
+#include "traffic/tool_charts.h"
 #include "traffic/trace_files.h"
 #include "traffic/traffic_info_dlg.h"
 
@@ -93,6 +94,11 @@ bool CTrafficReductionDlg::OnWriteToFile(CPrompts& prompts) {
   return WriteDerivedFile(
       prompts, trace.mstrRedPath, mReduced, mbInALine,
       "The reduced traffic file has been correctly generated (as bandwidth)\nFilename <%s>\n\t**%s**");
+}
+
+std::optional<SChart> CTrafficReductionDlg::OnPlot() const {
+  if (!HasReduced()) return std::nullopt;
+  return ReducedTraceChart(mpReducedFrom->mpdSamples, mReduced, mpReducedFrom->mdInterval);
 }
 
 }  // namespace tarve

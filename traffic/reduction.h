@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "traffic/trace.h"
 #include "traffic/traffic_bar.h"
@@ -53,6 +55,9 @@ class CTrafficReductionDlg {
   const std::vector<double>& Reduced() const { return mReduced; }
   // The trace the reduced copy was made from (null before the first reduction).
   const TracePtr& ReducedFrom() const { return mpReducedFrom; }
+  // "Plot": the trace of the last "&Reduce" against its reduced copy (ReducedTraceChart);
+  // nothing before the first.
+  std::optional<SChart> OnPlot() const;
 
  private:
   std::function<TracePtr()> mCurrentTrace;

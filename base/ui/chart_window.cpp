@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "base/chart_data.h"
+#include "base/chart_view.h"
 #include "base/field_text.h"
 #include "base/ui/qt_prompts.h"
 
@@ -36,25 +37,6 @@ namespace {
 const QColor PALETTE[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),  QColor(255, 127, 14),
                           QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127),
                           QColor(188, 189, 34),  QColor(23, 190, 207)};
-
-bool AllPositive(const SChart& chart, bool bX) {
-  bool bAny = false;
-  for (const SChartSeries& s : chart.series)
-    for (double d : bX ? s.x : s.y) {
-      if (!(d > 0.0) || !std::isfinite(d)) return false;
-      bAny = true;
-    }
-  return bAny;
-}
-
-// 1, 2 or 5 times a power of ten, at least dRaw.
-double NiceStep(double dRaw) {
-  if (!(dRaw > 0.0) || !std::isfinite(dRaw)) return 1.0;
-  double dPow = std::pow(10.0, std::floor(std::log10(dRaw)));
-  for (double d : {1.0, 2.0, 5.0, 10.0})
-    if (d * dPow >= dRaw * (1.0 - 1e-9)) return d * dPow;
-  return 10.0 * dPow;
-}
 
 }  // namespace
 
@@ -118,10 +100,10 @@ struct CChartWindow::SImpl {
   QString strRefusal;  // the status text of the last refused parameter, until a good one
   QAbstractAxis* pAxisX = nullptr;
   QAbstractAxis* pAxisY = nullptr;
-  bool bLogX = false, bLogY = false, bCanLogX = false, bCanLogY = false;
+  bool bLogX = false, bLogY = false;
+  SChartExtent extent;  // of the full data
   SAxisScale scaleX, scaleY;
   std::string strUnitX, strUnitY;
-  double dMinX = 0, dMaxX = 1, dMinY = 0, dMaxY = 1;  // the data's extent
   std::vector<SSeriesView> views;
   int iColumns = 0;
   bool bSetting = false;  // ranges being set by the window itself
@@ -166,7 +148,8 @@ CChartWindow::CChartWindow(QWidget* pParent, SChart chart) : QWidget(pParent, Qt
   mp->pStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
   mp->pLogX = new QCheckBox(QStringLiteral("Log X"));
   mp->pLogY = new QCheckBox(QStringLiteral("Log Y"));
-  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->bCanLogX, mp->bLogX}, std::tuple{mp->pLogY, mp->bCanLogY, mp->bLogY}}) {
+  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->extent.bCanLogX, mp->bLogX},
+                                 std::tuple{mp->pLogY, mp->extent.bCanLogY, mp->bLogY}}) {
     pBox->setChecked(bOn);
     pBox->setEnabled(bCan);
     if (!bCan) pBox->setToolTip(QStringLiteral("A logarithmic axis needs positive data"));
@@ -214,31 +197,13 @@ CChartWindow::~CChartWindow() = default;
 
 void CChartWindow::ComputeExtent() {
   // The data's extent and the display units, from the full data.
-  bool bFirst = true;
-  for (const SChartSeries& s : mChart.series) {
-    const size_t n = std::min(s.x.size(), s.y.size());
-    for (size_t i = 0; i < n; ++i) {
-      if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) continue;
-      if (bFirst) {
-        mp->dMinX = mp->dMaxX = s.x[i];
-        mp->dMinY = mp->dMaxY = s.y[i];
-        bFirst = false;
-      }
-      mp->dMinX = std::min(mp->dMinX, s.x[i]);
-      mp->dMaxX = std::max(mp->dMaxX, s.x[i]);
-      mp->dMinY = std::min(mp->dMinY, s.y[i]);
-      mp->dMaxY = std::max(mp->dMaxY, s.y[i]);
-    }
-  }
-  mp->scaleX = SiAxisScale(mChart.strXTitle, mp->dMinX, mp->dMaxX);
-  mp->scaleY = SiAxisScale(mChart.strYTitle, mp->dMinY, mp->dMaxY);
+  mp->extent = ChartExtent(mChart);
+  mp->scaleX = SiAxisScale(mChart.strXTitle, mp->extent.dMinX, mp->extent.dMaxX);
+  mp->scaleY = SiAxisScale(mChart.strYTitle, mp->extent.dMinY, mp->extent.dMaxY);
   mp->strUnitX = AxisUnit(mChart.strXTitle);
   mp->strUnitY = AxisUnit(mChart.strYTitle);
-  mp->bCanLogX = AllPositive(mChart, true);
-  mp->bCanLogY = AllPositive(mChart, false);
-  mp->bLogX = mChart.bLogX && mp->bCanLogX;
-  mp->bLogY = mChart.bLogY && mp->bCanLogY;
-
+  mp->bLogX = mChart.bLogX && mp->extent.bCanLogX;
+  mp->bLogY = mChart.bLogY && mp->extent.bCanLogY;
 }
 
 void CChartWindow::SetParameter(const QString& strLabel, double dInitial, ParameterSeries make) {
@@ -289,9 +254,10 @@ bool CChartWindow::ApplyParameter() {
                        range.yMax != full.yMax;
   const bool bLogX = mp->bLogX, bLogY = mp->bLogY;
   ComputeExtent();
-  mp->bLogX = bLogX && mp->bCanLogX;
-  mp->bLogY = bLogY && mp->bCanLogY;
-  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->bCanLogX, mp->bLogX}, std::tuple{mp->pLogY, mp->bCanLogY, mp->bLogY}}) {
+  mp->bLogX = bLogX && mp->extent.bCanLogX;
+  mp->bLogY = bLogY && mp->extent.bCanLogY;
+  for (auto [pBox, bCan, bOn] : {std::tuple{mp->pLogX, mp->extent.bCanLogX, mp->bLogX},
+                                 std::tuple{mp->pLogY, mp->extent.bCanLogY, mp->bLogY}}) {
     QSignalBlocker block(pBox);
     pBox->setChecked(bOn);
     pBox->setEnabled(bCan);
@@ -303,8 +269,8 @@ bool CChartWindow::ApplyParameter() {
   return true;
 }
 
-bool CChartWindow::CanLogX() const { return mp->bCanLogX; }
-bool CChartWindow::CanLogY() const { return mp->bCanLogY; }
+bool CChartWindow::CanLogX() const { return mp->extent.bCanLogX; }
+bool CChartWindow::CanLogY() const { return mp->extent.bCanLogY; }
 QChartView* CChartWindow::View() const { return mp->pView; }
 QString CChartWindow::ReadOut() const { return mp->pStatus->text(); }
 
@@ -400,8 +366,8 @@ void CChartWindow::Rebuild() {
 }
 
 void CChartWindow::SetLog(bool bLogX, bool bLogY) {
-  bLogX = bLogX && mp->bCanLogX;
-  bLogY = bLogY && mp->bCanLogY;
+  bLogX = bLogX && mp->extent.bCanLogX;
+  bLogY = bLogY && mp->extent.bCanLogY;
   if (bLogX == mp->bLogX && bLogY == mp->bLogY) return;
   mp->bLogX = bLogX;
   mp->bLogY = bLogY;
@@ -433,29 +399,8 @@ void CChartWindow::ZoomTo(const SRange& range) {
 void CChartWindow::ResetZoom() { ZoomTo(FullRange()); }
 
 CChartWindow::SRange CChartWindow::FullRange() const {
-  SRange range;
-  if (mp->bLogX) {
-    range.xMin = mp->dMinX / 1.2;
-    range.xMax = mp->dMaxX * 1.2;
-  } else {
-    range.xMin = mp->dMinX;
-    range.xMax = mp->dMaxX;
-    if (!(range.xMax > range.xMin)) {
-      range.xMin -= 0.5;
-      range.xMax += 0.5;
-    }
-  }
-  if (mp->bLogY) {
-    range.yMin = mp->dMinY / 1.5;
-    range.yMax = mp->dMaxY * 1.5;
-  } else {
-    double dLo = std::min(0.0, mp->dMinY), dHi = std::max(0.0, mp->dMaxY);
-    if (!(dHi > dLo)) dHi = dLo + 1.0;
-    double dPad = (dHi - dLo) * 0.05;
-    range.yMin = dLo < 0.0 ? dLo - dPad : dLo;
-    range.yMax = dHi + dPad;
-  }
-  return range;
+  const SChartRange full = tarve::FullRange(mp->extent, mp->bLogX, mp->bLogY);
+  return {full.xMin, full.xMax, full.yMin, full.yMax};
 }
 
 void CChartWindow::WheelZoom(const QPointF& ptView, double dFactor) {
@@ -463,22 +408,11 @@ void CChartWindow::WheelZoom(const QPointF& ptView, double dFactor) {
   QPointF ptChart = mp->pChart->mapFromScene(ptScene);
   if (!mp->pChart->plotArea().contains(ptChart)) return;
   QPointF value = mp->pChart->mapToValue(ptChart);
-  SRange now = VisibleRange();
-  auto zoom = [dFactor](double dLo, double dHi, double dAt, bool bLog, double& dNewLo, double& dNewHi) {
-    if (bLog) {
-      dLo = std::log10(dLo), dHi = std::log10(dHi), dAt = std::log10(dAt);
-    }
-    dNewLo = dAt - (dAt - dLo) * dFactor;
-    dNewHi = dAt + (dHi - dAt) * dFactor;
-    if (bLog) {
-      dNewLo = std::pow(10.0, dNewLo), dNewHi = std::pow(10.0, dNewHi);
-    }
-  };
-  SRange next;
-  zoom(now.xMin, now.xMax, value.x() * mp->scaleX.dFactor, mp->bLogX, next.xMin, next.xMax);
-  zoom(now.yMin, now.yMax, value.y() * mp->scaleY.dFactor, mp->bLogY, next.yMin, next.yMax);
-  if ((next.xMax - next.xMin) < 1e-12 * std::max(1.0, std::fabs(now.xMax))) return;
-  ZoomTo(next);
+  const SRange now = VisibleRange();
+  const std::optional<SChartRange> next =
+      ZoomAbout({now.xMin, now.xMax, now.yMin, now.yMax}, value.x() * mp->scaleX.dFactor,
+                value.y() * mp->scaleY.dFactor, dFactor, mp->bLogX, mp->bLogY);
+  if (next) ZoomTo({next->xMin, next->xMax, next->yMin, next->yMax});
 }
 
 void CChartWindow::Redecimate() {
@@ -497,11 +431,7 @@ void CChartWindow::Redecimate() {
       view.y.assign(y.begin(), y.end());
     } else if (view.bSorted && n > 2 * uColumns) {
       // Only the visible part, with one point beyond each side so that lines reach the edges.
-      size_t uFirst = static_cast<size_t>(std::lower_bound(x.begin(), x.end(), dLo) - x.begin());
-      size_t uEnd = static_cast<size_t>(std::upper_bound(x.begin(), x.end(), dHi) - x.begin());
-      uFirst = uFirst > 0 ? uFirst - 1 : 0;
-      uEnd = std::min(n, uEnd + 1);
-      if (uEnd < uFirst) uEnd = uFirst;
+      const auto [uFirst, uEnd] = VisibleSpan(x, dLo, dHi);
       SDecimated d = DecimateMinMax(x.subspan(uFirst, uEnd - uFirst), y.subspan(uFirst, uEnd - uFirst), uColumns);
       view.x = std::move(d.x);
       view.y = std::move(d.y);
@@ -520,21 +450,10 @@ void CChartWindow::Redecimate() {
         if (i + 1 < m) points.append(QPointF(view.x[i + 1] / fx, view.y[i] / fy));
       }
     } else if (data.eKind == SChartSeries::EKind::Bars) {
-      double dGap = 0.0;
-      for (size_t i = 1; i < m; ++i) {
-        double d = std::fabs(view.x[i] - view.x[i - 1]);
-        if (d > 0.0 && (dGap == 0.0 || d < dGap)) dGap = d;
-      }
-      if (dGap == 0.0) dGap = m > 0 && view.x[0] != 0.0 ? std::fabs(view.x[0]) * 0.2 : 1.0;
-      const double dHalf = dGap * 0.4;
-      const double dBase = mp->bLogY ? SImpl::AxisMin(mp->pAxisY) : 0.0;  // display units
-      points.reserve(static_cast<qsizetype>(4 * m));
-      for (size_t i = 0; i < m; ++i) {
-        points.append(QPointF((view.x[i] - dHalf) / fx, dBase));
-        points.append(QPointF((view.x[i] - dHalf) / fx, view.y[i] / fy));
-        points.append(QPointF((view.x[i] + dHalf) / fx, view.y[i] / fy));
-        points.append(QPointF((view.x[i] + dHalf) / fx, dBase));
-      }
+      const double dBase = mp->bLogY ? SImpl::AxisMin(mp->pAxisY) * fy : 0.0;
+      const auto outline = BarOutline(view.x, view.y, dBase);
+      points.reserve(static_cast<qsizetype>(outline.size()));
+      for (const auto& [dX, dY] : outline) points.append(QPointF(dX / fx, dY / fy));
     } else {
       points.reserve(static_cast<qsizetype>(m));
       for (size_t i = 0; i < m; ++i) points.append(QPointF(view.x[i] / fx, view.y[i] / fy));
@@ -550,13 +469,10 @@ void CChartWindow::UpdateTicks() {
   auto set = [](QAbstractAxis* pAxis, double dPixels, double dPixelsPerTick) {
     auto* pValue = qobject_cast<QValueAxis*>(pAxis);
     if (!pValue) return;
-    double dSpan = pValue->max() - pValue->min();
-    double dTicks = std::max(2.0, (dPixels > 50.0 ? dPixels : 500.0) / dPixelsPerTick);
-    double dStep = NiceStep(dSpan / dTicks);
+    const double dStep = TickStep(pValue->max() - pValue->min(), dPixels, dPixelsPerTick);
     pValue->setTickInterval(dStep);
     pValue->setTickType(QValueAxis::TicksDynamic);
-    int iDecimals = std::max(0, -static_cast<int>(std::floor(std::log10(dStep) + 1e-9)));
-    pValue->setLabelFormat(QStringLiteral("%.") + QString::number(std::min(iDecimals, 12)) + QStringLiteral("f"));
+    pValue->setLabelFormat(QStringLiteral("%.") + QString::number(TickDecimals(dStep)) + QStringLiteral("f"));
   };
   set(mp->pAxisX, plot.width(), 110.0);
   set(mp->pAxisY, plot.height(), 55.0);

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "envelope/tool_charts.h"
 
 namespace tarve {
 
@@ -115,6 +116,11 @@ bool CReduceSegmentsDlg::OnWriteSegments(CPrompts& prompts) const {
   if (!pFile) return false;
   LogMessage("Piecewise Linear Envelope Reduced FileName = %s...", strPath.c_str());
   return CloseTableFile(prompts, pFile, PiecewiseTableText("Piecewise Linear Envelope Reduced", mReduced), strPath);
+}
+
+SChart CReduceSegmentsDlg::OnPlot() const {
+  const double dHorizon = REDUCE_HORIZON_INTERVALS * mEnvelopePoints.mdInterval;
+  return SegmentsChart(mFull, mbHaveReduced ? &mReduced : nullptr, dHorizon);
 }
 
 }  // namespace tarve

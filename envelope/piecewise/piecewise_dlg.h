@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
@@ -61,6 +62,9 @@ class CReduceSegmentsDlg {
   const CPiecewiseLinearEnvelope& Reduced() const { return mReduced; }
   std::string ReducedPath() const { return mstrBaseName + "PLR"; }
   const CEnvelopePoints& EnvelopePoints() const { return mEnvelopePoints; }
+  // "Plot": b(t) of the full list and, once reduced, of the reduced one, over the horizon the
+  // reduction is judged on (REDUCE_HORIZON_INTERVALS intervals).
+  SChart OnPlot() const;
 
  private:
   static std::vector<Row> Rows(const CPiecewiseLinearEnvelope& envelope);

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "envelope/tool_charts.h"
 
 namespace tarve {
 
@@ -102,5 +103,7 @@ bool CEnvelopePointsDlg::OnDumpToFile(CPrompts& prompts) const {
   prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
   return true;
 }
+
+SChart CEnvelopePointsDlg::OnPlot() const { return EnvelopePointsChart(mEnvelopePoints); }
 
 }  // namespace tarve

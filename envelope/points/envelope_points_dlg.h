@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
@@ -37,6 +38,8 @@ class CEnvelopePointsDlg {
   bool OnTableGeneration(CPrompts& prompts) const;
   // "Dump to file": the record to base name + "vpd".
   bool OnDumpToFile(CPrompts& prompts) const;
+  // "Plot": the hull through the points and the points marked (EnvelopePointsChart).
+  SChart OnPlot() const;
 
   std::string TablePath() const { return mstrBaseName + "pd"; }
   std::string DumpPath() const { return mstrBaseName + "vpd"; }

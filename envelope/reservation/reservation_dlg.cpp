@@ -10,6 +10,7 @@
 #include "envelope/reservation/optimal_reservation.h"
 #include "envelope/reservation/optimal_shaper.h"
 #include "envelope/reservation/table_sweep.h"
+#include "envelope/tool_charts.h"
 #include "equations/solution.h"
 
 namespace tarve {
@@ -317,6 +318,12 @@ bool COptimalShaperDlg::OnGenerateFile(CPrompts& prompts) {
                          uint32_t uIterations = 0;
                          OptimalShaper(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations);
                        });
+}
+
+std::vector<SChart> COptimalReservationDlg::OnPlot(CPrompts& prompts) const {
+  std::vector<SReservationSweep> sweeps{{mbPg ? "Parekh-Gallager" : "IETF", {}}};
+  if (!SweepRows(prompts, mbPg, sweeps[0].rows)) return {};
+  return {ReservationSweepChart(sweeps, false), ReservationSweepChart(sweeps, true)};
 }
 
 }  // namespace tarve

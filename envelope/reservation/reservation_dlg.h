@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
@@ -87,6 +88,10 @@ class COptimalReservationDlg {
   // (the window's choice is mbPg), computed the same way but without writing or logging.
   // False, with the warning "Generate file" shows, when the range or the increment is refused.
   bool SweepRows(CPrompts& prompts, bool bPg, std::vector<SReservationSweepRow>& rows) const;
+  // "Plot": the sweep "Generate file" writes for the chosen equation, as two charts (their
+  // units differ): R against the delay, then the utilisation against the delay. None, after
+  // the warning of "Generate file", when the range or the increment is refused.
+  std::vector<SChart> OnPlot(CPrompts& prompts) const;
 
  private:
   bool Search(CPrompts& prompts, bool bEP);

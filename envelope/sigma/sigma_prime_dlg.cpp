@@ -7,8 +7,9 @@
 
 #include "base/format.h"
 #include "base/log.h"
-#include "envelope/sigma/sigma_rho.h"
 #include "envelope/reservation/table_sweep.h"
+#include "envelope/sigma/sigma_rho.h"
+#include "envelope/tool_charts.h"
 #include "equations/solution.h"
 
 namespace tarve {
@@ -103,6 +104,14 @@ bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {
   LogMessage("  The filename is: %s", strPath.c_str());
   prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
   return true;
+}
+
+SChart CSigmaPrimeDlg::OnPlot() const {
+  const bool bRange = mdRho1 != mdRho0;
+  double dRho = 0.0, dSigma = 0.0;
+  const bool bMark = LastComputation(dRho, dSigma);
+  return SigmaCurveChart(mEnvelopePoints, bRange ? mdRho0 : 0.0, bRange ? mdRho1 : mEnvelopePoints.mdPeak, bMark,
+                         dRho, dSigma);
 }
 
 }  // namespace tarve

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/chart.h"
 #include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
@@ -43,6 +44,10 @@ class CSigmaPrimeDlg {
   // The (rho, sigma) pair of the last "Get sigma -->" or "<- Get Rho"; false before any and
   // after a rho(sigma) without solution (-1).
   bool LastComputation(double& pdRho, double& pdSigma) const;
+
+  // "Plot": sigma'(rho) over Rho0 .. Rho1, or over 0 .. the peak rate while no range is given
+  // (Rho0 = Rho1), with the last computation marked.
+  SChart OnPlot() const;
 
  private:
   bool mbHaveLast = false;

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "envelope/sigma/sigma_rho.h"
+#include "envelope/tool_charts.h"
 #include "equations/solution.h"
 #include "traffic/derived_files.h"
 #include "traffic/trace_files.h"
@@ -77,6 +78,12 @@ bool CSigmaRhoDlg::OnGenerate(CPrompts& prompts) const {
   LogMessage("  The filename is: %s", strPath.c_str());
   prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
   return true;
+}
+
+SChart CSigmaRhoDlg::OnPlot() const {
+  const bool bMark = mdSigma > 0.0;
+  return SigmaTraceCurveChart(mpTrace->mpdSamples, mpTrace->mdInterval, 0.0, mpTrace->mdPeak, SIGMA_PLOT_RATES,
+                              bMark, mdSigmaRho, mdSigma);
 }
 
 }  // namespace tarve

@@ -3,12 +3,17 @@
 // buffer time file ("%s%1.0f.buf"), without a toolkit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "traffic/trace.h"
 
 namespace tarve {
+
+// The rates at which "Plot" of "Sigma(rho) utilities" takes the backlog: one pass each.
+constexpr uint32_t SIGMA_PLOT_RATES = 200;
 
 class CSigmaRhoDlg {
  public:
@@ -32,6 +37,9 @@ class CSigmaRhoDlg {
   bool OnGetRho(CPrompts& prompts);
   // "Generate": the backlog series at mdFileRho to BufferPath(). True when written.
   bool OnGenerate(CPrompts& prompts) const;
+  // "Plot": sigma(rho) of the trace at SIGMA_PLOT_RATES rates from 0 to its peak rate, with
+  // the last "Get sigma -->" marked (none before the first: its sigma is still 0).
+  SChart OnPlot() const;
 
   // The trace's base name followed by the rate printed with "%1.0f" and ".buf".
   std::string BufferPath() const;

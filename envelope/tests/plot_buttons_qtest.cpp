@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "base/ui/chart_window.h"
 #include "envelope/tests/reservation_fixture.h"
 #include "envelope/points/ui/envelope_points_window.h"
@@ -22,22 +23,11 @@
 #include "traffic/ui/leaky_bucket_window.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget& window, const char* pszName) {
-  T* p = window.findChild<T*>(pszName);
-  if (!p) qFatal("no child %s", pszName);
-  return p;
-}
 
-void Click(QWidget& window, const char* pszName) { QTest::mouseClick(Child<QPushButton>(window, pszName), Qt::LeftButton); }
-
-std::vector<CChartWindow*> Charts(QWidget& window) {
-  const QList<CChartWindow*> charts = window.findChildren<CChartWindow*>();
-  return std::vector<CChartWindow*>(charts.begin(), charts.end());
-}
 
 }  // namespace
 

@@ -20,6 +20,19 @@ inline CEnvelopePoints ThreePoints() {
   return ep;
 }
 
+// Three hull vertices at d = 0.5 s, chosen so that every product is exact: windows of 0, 1
+// and 3 intervals (0, 0.5 and 1.5 s) holding 0, 100 and 175 bits; segment rates 200, 75, 0.
+inline CEnvelopePoints ExactPoints() {
+  CEnvelopePoints ep;
+  ep.muNumPoints = 3;
+  ep.muIntervals[0] = 0, ep.muIntervals[1] = 1, ep.muIntervals[2] = 3;
+  ep.mdRho[0] = 200.0, ep.mdRho[1] = 75.0, ep.mdRho[2] = 0.0;
+  ep.mdE[0] = 0.0, ep.mdE[1] = 100.0, ep.mdE[2] = 175.0;
+  ep.mdInterval = 0.5;
+  ep.mdPeak = 200.0;
+  return ep;
+}
+
 // Rates 250000, 200000, 130000, 62500, 25000 b/s, then 0.
 inline CEnvelopePoints SixPoints() {
   CEnvelopePoints ep;

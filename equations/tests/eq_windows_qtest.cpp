@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "base/prompts.h"
 #include "base/settings.h"
 #include "equations/ui/diffserv_eq_window.h"
 #include "equations/ui/intserv_eq_window.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 class CEqWindowsTest : public QObject {
   Q_OBJECT
@@ -21,23 +23,7 @@ class CEqWindowsTest : public QObject {
   CNetworkParamsDlg mParams;
   CRecordingPrompts mPrompts;
 
-  template <class TWindow>
-  static QLineEdit* Field(TWindow& window, const char* pszName) {
-    auto* pEdit = window.template findChild<QLineEdit*>(pszName);
-    if (!pEdit) qFatal("no field %s", pszName);
-    return pEdit;
-  }
-  template <class TWindow>
-  static QPushButton* Button(TWindow& window, const char* pszName) {
-    auto* pButton = window.template findChild<QPushButton*>(pszName);
-    if (!pButton) qFatal("no button %s", pszName);
-    return pButton;
-  }
-  std::string SettingsText() const {
-    QFile file(QString::fromStdString(mstrIni));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-  }
+  std::string SettingsText() const { return FileText(mstrIni); }
   void WriteSettings(const char* pszText) {
     QFile file(QString::fromStdString(mstrIni));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

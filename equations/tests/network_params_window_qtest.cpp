@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "base/prompts.h"
 #include "base/settings.h"
 #include "equations/ui/network_params_window.h"
@@ -22,21 +23,9 @@ class CNetworkParamsWindowTest : public QObject {
   std::unique_ptr<CLogCapture> mpLog;
   std::unique_ptr<CNetworkParamsWindow> mpWindow;
 
-  QLineEdit* Field(const char* pszName) {
-    auto* pEdit = mpWindow->findChild<QLineEdit*>(pszName);
-    if (!pEdit) qFatal("no field %s", pszName);
-    return pEdit;
-  }
-  QPushButton* Button(const char* pszName) {
-    auto* pButton = mpWindow->findChild<QPushButton*>(pszName);
-    if (!pButton) qFatal("no button %s", pszName);
-    return pButton;
-  }
-  std::string SettingsText() const {
-    QFile file(QString::fromStdString(mstrIni));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-  }
+  QLineEdit* Field(const char* pszName) { return qtest::Field(*mpWindow, pszName); }
+  QPushButton* Button(const char* pszName) { return qtest::Button(*mpWindow, pszName); }
+  std::string SettingsText() const { return qtest::FileText(mstrIni); }
 
  private slots:
   void init() {

@@ -10,8 +10,6 @@
 
 #include "base/settings.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 namespace {
@@ -21,13 +19,7 @@ constexpr const char* TITLE = "DiffServ Delay Equation";
 }  // namespace
 
 CDiffServEqWindow::CDiffServEqWindow(QWidget* pParent, const CNetworkParamsDlg& params, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(params), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("DiffServEq");
+    : CToolWindow(pParent, pPrompts, TITLE, "DiffServEq"), mDlg(params) {
   setModal(true);
 
   mpB = NewField(this, "B", false, 140, false);
@@ -49,8 +41,7 @@ CDiffServEqWindow::CDiffServEqWindow(QWidget* pParent, const CNetworkParamsDlg& 
   pLayout->addLayout(pForm);
   pLayout->addLayout(pButtons);
 
-  connect(mpRecalculate, &QPushButton::clicked, this, &CDiffServEqWindow::OnRecalculate);
-  InstallHelpKey(this, TITLE);
+  connect(mpRecalculate, &QPushButton::clicked, this, [this] { Run(mDlg, &CDiffServEqDlg::OnRecalculate); });
 
   mDlg.LoadSettings(AppSettings());
   ToWidgets();
@@ -64,33 +55,23 @@ void CDiffServEqWindow::ToWidgets() {
   mpD->setText(QString::fromStdString(mDlg.mFields.strD));
 }
 
-void CDiffServEqWindow::FromWidgets() {
+bool CDiffServEqWindow::FromWidgets() {
   mDlg.mFields.strB = mpB->text().toStdString();
   mDlg.mFields.strR = mpR->text().toStdString();
   mDlg.mFields.strD = mpD->text().toStdString();
+  return true;
 }
 
-void CDiffServEqWindow::FocusRefused() {
-  FocusRefusedField(mDlg.RefusedField(), {{"B (bits):", mpB}, {"R (b/s):", mpR}, {"Delay (s) :", mpD}});
-}
-
-void CDiffServEqWindow::OnRecalculate() {
-  FromWidgets();
-  mDlg.OnRecalculate(*mpPrompts);
-  if (!mDlg.RefusedField().empty()) return FocusRefused();  // the fields stay as typed
-  ToWidgets();
+LabelledFields CDiffServEqWindow::Labelled() const {
+  return {{"B (bits):", mpB}, {"R (b/s):", mpR}, {"Delay (s) :", mpD}};
 }
 
 void CDiffServEqWindow::closeEvent(QCloseEvent* pEvent) {
-  if (isVisible()) {
-    FromWidgets();
-    CSettings settings = AppSettings();
-    if (!mDlg.OnCloseBox(settings, *mpPrompts)) {
-      FocusRefused();
-      pEvent->ignore();
-      return;
-    }
-  }
+  if (!MayClose([this] {
+        CSettings settings = AppSettings();
+        return mDlg.OnCloseBox(settings, Prompts());
+      }))
+    return pEvent->ignore();
   QDialog::closeEvent(pEvent);
 }
 

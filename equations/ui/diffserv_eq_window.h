@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "equations/diffserv_eq_dlg.h"
 #include "equations/network_params.h"
 
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tarve {
 
-class CDiffServEqWindow : public QDialog {
+class CDiffServEqWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Reads the section "DiffServEq" of the run's settings file. Messages go to pPrompts, or
@@ -28,14 +28,12 @@ class CDiffServEqWindow : public QDialog {
   void closeEvent(QCloseEvent* pEvent) override;
 
  private:
-  void ToWidgets();
-  void FromWidgets();
-  void FocusRefused();  // the field the logic refused takes the focus
-  void OnRecalculate();
+  void ToWidgets() override;
+  bool FromWidgets() override;     // the texts as typed: the logic reads them
+  bool LogicTookFields() override { return TookFields(mDlg.RefusedField()); }
+  LabelledFields Labelled() const override;
 
   CDiffServEqDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpB = nullptr;
   QLineEdit* mpR = nullptr;
   QLineEdit* mpD = nullptr;

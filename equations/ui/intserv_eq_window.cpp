@@ -11,8 +11,6 @@
 
 #include "base/settings.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 namespace {
@@ -25,13 +23,7 @@ std::string Text(const QLineEdit* pEdit) { return pEdit->text().toStdString(); }
 }  // namespace
 
 CIntServEqWindow::CIntServEqWindow(QWidget* pParent, const CNetworkParamsDlg& params, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(params), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("IntServEq");
+    : CToolWindow(pParent, pPrompts, TITLE, "IntServEq"), mDlg(params) {
   setModal(true);
 
   mpSigma = NewField(this, "Sigma", false, 140, false);
@@ -84,11 +76,10 @@ CIntServEqWindow::CIntServEqWindow(QWidget* pParent, const CNetworkParamsDlg& pa
   pLayout->addWidget(pDelayGroup);
   pLayout->addWidget(pRateGroup);
 
-  connect(pIetfRate, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnIetfRate); });
-  connect(pPgRate, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnPgRate); });
-  connect(pIetfDelay, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnIetfDelay); });
-  connect(pPgDelay, &QPushButton::clicked, this, [this] { Run(&CIntServEqDlg::OnPgDelay); });
-  InstallHelpKey(this, TITLE);
+  connect(pIetfRate, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnIetfRate); });
+  connect(pPgRate, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnPgRate); });
+  connect(pIetfDelay, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnIetfDelay); });
+  connect(pPgDelay, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServEqDlg::OnPgDelay); });
 
   mDlg.LoadSettings(AppSettings());
   ToWidgets();
@@ -109,40 +100,27 @@ void CIntServEqWindow::ToWidgets() {
   mpPgDelay->setText(Text(f.strPgDelay));
 }
 
-void CIntServEqWindow::FromWidgets() {
+bool CIntServEqWindow::FromWidgets() {
   CIntServEqDlg::SFields& f = mDlg.mFields;
   f.strSigma = Text(mpSigma);
   f.strRho = Text(mpRho);
   f.strPeak = Text(mpPeak);
   f.strD = Text(mpD);
   f.strR = Text(mpR);
+  return true;
 }
 
-void CIntServEqWindow::FocusRefused() {
-  FocusRefusedField(mDlg.RefusedField(), {{"Sigma (bits):", mpSigma},
-                                          {"Rho (b/s):", mpRho},
-                                          {"Peak (b/s):", mpPeak},
-                                          {"Delay (s) :", mpD},
-                                          {"R (b/s) :", mpR}});
-}
-
-void CIntServEqWindow::Run(void (CIntServEqDlg::*pButton)(CPrompts&)) {
-  FromWidgets();
-  (mDlg.*pButton)(*mpPrompts);
-  if (!mDlg.RefusedField().empty()) return FocusRefused();  // the fields stay as typed
-  ToWidgets();
+LabelledFields CIntServEqWindow::Labelled() const {
+  return {{"Sigma (bits):", mpSigma}, {"Rho (b/s):", mpRho}, {"Peak (b/s):", mpPeak}, {"Delay (s) :", mpD},
+          {"R (b/s) :", mpR}};
 }
 
 void CIntServEqWindow::closeEvent(QCloseEvent* pEvent) {
-  if (isVisible()) {
-    FromWidgets();
-    CSettings settings = AppSettings();
-    if (!mDlg.OnCloseBox(settings, *mpPrompts)) {
-      FocusRefused();
-      pEvent->ignore();
-      return;
-    }
-  }
+  if (!MayClose([this] {
+        CSettings settings = AppSettings();
+        return mDlg.OnCloseBox(settings, Prompts());
+      }))
+    return pEvent->ignore();
   QDialog::closeEvent(pEvent);
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "equations/intserv_eq_dlg.h"
 #include "equations/network_params.h"
 
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tarve {
 
-class CIntServEqWindow : public QDialog {
+class CIntServEqWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Reads the section "IntServEq" of the run's settings file. Messages go to pPrompts, or
@@ -30,14 +30,12 @@ class CIntServEqWindow : public QDialog {
   void keyPressEvent(QKeyEvent* pEvent) override;
 
  private:
-  void ToWidgets();
-  void FromWidgets();
-  void Run(void (CIntServEqDlg::*pButton)(CPrompts&));
-  void FocusRefused();  // the field the logic refused takes the focus
+  void ToWidgets() override;
+  bool FromWidgets() override;     // the texts as typed: the logic reads them
+  bool LogicTookFields() override { return TookFields(mDlg.RefusedField()); }
+  LabelledFields Labelled() const override;
 
   CIntServEqDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpSigma = nullptr;
   QLineEdit* mpRho = nullptr;
   QLineEdit* mpPeak = nullptr;

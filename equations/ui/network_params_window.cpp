@@ -12,8 +12,6 @@
 
 #include "base/settings.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 namespace {
@@ -38,12 +36,7 @@ CNetworkParamsWindow::CNetworkParamsWindow(CNetworkParamsDlg& params, QWidget* p
     : CNetworkParamsWindow(params, pParent, nullptr) {}
 
 CNetworkParamsWindow::CNetworkParamsWindow(CNetworkParamsDlg& params, QWidget* pParent, CPrompts* pPrompts)
-    : QDialog(pParent), mParams(params), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
+    : CToolWindow(pParent, pPrompts, TITLE, nullptr), mParams(params) {
   setModal(false);
 
   auto* pLinks = new QGroupBox("Link parameters", this);
@@ -80,7 +73,7 @@ CNetworkParamsWindow::CNetworkParamsWindow(CNetworkParamsDlg& params, QWidget* p
   pNetwork->setObjectName("NetworkUpdate");
   auto* pClose = new QPushButton("&Close", this);
   pClose->setObjectName("Close");
-  connect(pUpdate, &QPushButton::clicked, this, &CNetworkParamsWindow::OnUpdateParameters);
+  connect(pUpdate, &QPushButton::clicked, this, [this] { Run(mParams, &CNetworkParamsDlg::UpdateParameters); });
   connect(pNetwork, &QPushButton::clicked, this, &CNetworkParamsWindow::OnNetworkUpdate);
   connect(pClose, &QPushButton::clicked, this, &CNetworkParamsWindow::reject);
 
@@ -94,10 +87,8 @@ CNetworkParamsWindow::CNetworkParamsWindow(CNetworkParamsDlg& params, QWidget* p
   pMain->addWidget(pLinks);
   pMain->addLayout(pRight);
 
-  InstallHelpKey(this, TITLE);
-
   mParams.Create(AppSettings());
-  FieldsToWidgets();
+  ToWidgets();
   hide();
 }
 
@@ -115,26 +106,21 @@ void CNetworkParamsWindow::ShowParameters() {
 void CNetworkParamsWindow::reject() { hide(); }
 
 void CNetworkParamsWindow::accept() {
-  WidgetsToFields();
-  if (!mParams.TakeFields(*mpPrompts)) return FocusRefused();
-  hide();
+  FromWidgets();
+  if (mParams.TakeFields(Prompts()))
+    hide();
+  else
+    TookFields(mParams.RefusedField());  // the refused field takes the focus
 }
 
 void CNetworkParamsWindow::closeEvent(QCloseEvent* pEvent) {
   // Only the user's close box of the shown window takes the fields: a hidden window asked to
   // close (all windows closing at the end) keeps edits left with "&Close" out of the members.
-  if (isVisible()) {
-    WidgetsToFields();
-    if (!mParams.TakeFields(*mpPrompts)) {
-      FocusRefused();
-      pEvent->ignore();
-      return;
-    }
-  }
+  if (!MayClose([this] { return mParams.TakeFields(Prompts()); })) return pEvent->ignore();
   pEvent->accept();
 }
 
-void CNetworkParamsWindow::FocusRefused() {
+LabelledFields CNetworkParamsWindow::Labelled() const {
   LabelledFields fields;
   for (int i = 0; i < NETWORK_ROWS; ++i) {
     fields.emplace_back(CNetworkParamsDlg::RowLabel("BW (b/s)", i), mpBW[i]);
@@ -145,7 +131,7 @@ void CNetworkParamsWindow::FocusRefused() {
                                {"Dtot (s):", mpDtot},
                                {"Etot (s):", mpEtot},
                                {"Hops:", mpHops}});
-  FocusRefusedField(mParams.RefusedField(), fields);
+  return fields;
 }
 
 void CNetworkParamsWindow::keyPressEvent(QKeyEvent* pEvent) {
@@ -159,19 +145,12 @@ void CNetworkParamsWindow::keyPressEvent(QKeyEvent* pEvent) {
   QDialog::keyPressEvent(pEvent);
 }
 
-void CNetworkParamsWindow::OnUpdateParameters() {
-  WidgetsToFields();
-  mParams.UpdateParameters(*mpPrompts);
-  if (!mParams.RefusedField().empty()) return FocusRefused();  // the fields stay as typed
-  FieldsToWidgets();
-}
-
 void CNetworkParamsWindow::OnNetworkUpdate() {
-  WidgetsToFields();
-  if (!mParams.OnNetworkUpdate(*mpPrompts)) FocusRefused();
+  FromWidgets();
+  if (!mParams.OnNetworkUpdate(Prompts())) TookFields(mParams.RefusedField());
 }
 
-void CNetworkParamsWindow::WidgetsToFields() {
+bool CNetworkParamsWindow::FromWidgets() {
   auto& fields = mParams.mFields;
   for (int i = 0; i < NETWORK_ROWS; ++i) {
     fields.strBW[i] = mpBW[i]->text().toStdString();
@@ -182,9 +161,10 @@ void CNetworkParamsWindow::WidgetsToFields() {
   fields.strDtot = mpDtot->text().toStdString();
   fields.strEtot = mpEtot->text().toStdString();
   fields.strHops = mpHops->text().toStdString();
+  return true;
 }
 
-void CNetworkParamsWindow::FieldsToWidgets() {
+void CNetworkParamsWindow::ToWidgets() {
   const auto& fields = mParams.mFields;
   for (int i = 0; i < NETWORK_ROWS; ++i) {
     mpBW[i]->setText(ToQ(fields.strBW[i]));

@@ -3,16 +3,16 @@
 
 #include <QDialog>
 #include <array>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "equations/network_params.h"
 
 class QLineEdit;
 
 namespace tarve {
 
-class CNetworkParamsWindow : public QDialog {
+class CNetworkParamsWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Created hidden at start-up: reads the settings, logs the table (CNetworkParamsDlg::Create).
@@ -36,15 +36,13 @@ class CNetworkParamsWindow : public QDialog {
   void keyPressEvent(QKeyEvent* pEvent) override;
 
  private:
-  void OnUpdateParameters();
   void OnNetworkUpdate();
-  void WidgetsToFields();
-  void FocusRefused();  // the field the logic refused takes the focus
-  void FieldsToWidgets();
+  bool FromWidgets() override;     // the texts as typed: the logic reads them
+  bool LogicTookFields() override { return TookFields(mParams.RefusedField()); }
+  LabelledFields Labelled() const override;
+  void ToWidgets() override;
 
   CNetworkParamsDlg& mParams;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   std::array<QLineEdit*, NETWORK_ROWS> mpBW{}, mpMTU{};
   QLineEdit* mpM = nullptr;
   QLineEdit* mpCtot = nullptr;

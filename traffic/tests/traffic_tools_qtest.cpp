@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "traffic/tests/test_files.h"
 #include "traffic/tests/trace_fixture.h"
 #include "traffic/ui/histogram_window.h"
@@ -17,25 +18,10 @@
 #include "traffic/ui/reduction_window.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 class CTrafficToolsWindowsTest : public QObject {
   Q_OBJECT
-
- private:
-  template <typename T>
-  static T* Child(QWidget& window, const char* pszName) {
-    T* pChild = window.findChild<T*>(pszName);
-    if (!pChild) qFatal("no child %s", pszName);
-    return pChild;
-  }
-  static void SetText(QWidget& window, const char* pszName, const QString& strText) {
-    auto* pEdit = Child<QLineEdit>(window, pszName);
-    pEdit->selectAll();
-    QTest::keyClicks(pEdit, strText);
-  }
-  static void Click(QWidget& window, const char* pszName) {
-    QTest::mouseClick(Child<QPushButton>(window, pszName), Qt::LeftButton);
-  }
 
  private slots:
   void HistogramWritesTheFileAndShowsTheBinSize() {
@@ -50,7 +36,7 @@ class CTrafficToolsWindowsTest : public QObject {
     QCOMPARE(Child<QLineEdit>(*pWindow, "Classes")->text(), QString("20"));
     QCOMPARE(Child<QLineEdit>(*pWindow, "BinSize")->text(), QString("0"));
     QVERIFY(Child<QLineEdit>(*pWindow, "BinSize")->isReadOnly());
-    SetText(*pWindow, "Classes", "4");
+    TypeInto(*pWindow, "Classes", "4");
     Child<QCheckBox>(*pWindow, "WriteInLines")->setChecked(true);
     Click(*pWindow, "WriteFile");
     QCOMPARE(Child<QLineEdit>(*pWindow, "BinSize")->text(), QString("50"));
@@ -61,7 +47,7 @@ class CTrafficToolsWindowsTest : public QObject {
     QCOMPARE(prompts.Records()[0].eIcon, EIcon::Information);
 
     // A text that is no whole number is refused by name; it stays as typed, with the focus.
-    SetText(*pWindow, "Classes", "abc");
+    TypeInto(*pWindow, "Classes", "abc");
     Click(*pWindow, "WriteFile");
     QCOMPARE(prompts.Records().size(), size_t(2));
     QCOMPARE(QString::fromStdString(prompts.Records()[1].strText),
@@ -70,7 +56,7 @@ class CTrafficToolsWindowsTest : public QObject {
     QCOMPARE(Child<QLineEdit>(*pWindow, "Classes")->text(), QString("abc"));
     QCOMPARE(pWindow->focusWidget(), Child<QLineEdit>(*pWindow, "Classes"));
     // 0 is a whole number: the window's own refusal.
-    SetText(*pWindow, "Classes", "0");
+    TypeInto(*pWindow, "Classes", "0");
     Click(*pWindow, "WriteFile");
     QCOMPARE(QString::fromStdString(prompts.Records().back().strText), QString(HISTOGRAM_NO_CLASSES));
     pWindow->close();
@@ -87,7 +73,7 @@ class CTrafficToolsWindowsTest : public QObject {
     Click(*pWindow, "WriteToFile");  // nothing reduced yet: nothing happens
     QVERIFY(prompts.Records().empty());
     QVERIFY(!std::filesystem::exists(dir.Path("r.red")));
-    SetText(*pWindow, "Reduction", "40");
+    TypeInto(*pWindow, "Reduction", "40");
     Click(*pWindow, "Reduce");
     QVERIFY(prompts.Records().empty());
     QCOMPARE(Child<QLineEdit>(*pWindow, "PeakRate")->text(), QString("200"));
@@ -100,12 +86,12 @@ class CTrafficToolsWindowsTest : public QObject {
     QCOMPARE(QString::fromStdString(test::ReadBytes(dir.Path("r.red"))), QString("100 200 150 200 50 "));
 
     QVERIFY(test::LoadTraceFile(bar, dir.Path("z.wrk"), "0\n0\n", true));
-    SetText(*pWindow, "Reduction", "50");
+    TypeInto(*pWindow, "Reduction", "50");
     Click(*pWindow, "Reduce");
     QCOMPARE(Child<QLineEdit>(*pWindow, "PeakRate")->text(), QString("0"));
     QCOMPARE(Child<QLineEdit>(*pWindow, "BurstRate")->text(), QString(BURST_RATE_UNDEFINED));
 
-    SetText(*pWindow, "Reduction", "150");
+    TypeInto(*pWindow, "Reduction", "150");
     Click(*pWindow, "Reduce");
     QCOMPARE(QString::fromStdString(prompts.Records().back().strText), QString(REDUCTION_OUT_OF_RANGE));
     pWindow->close();
@@ -123,7 +109,7 @@ class CTrafficToolsWindowsTest : public QObject {
     QCOMPARE(Child<QLineEdit>(window, "Rho")->text(), QString("0"));
     Click(window, "GenerateFile");
     QCOMPARE(QString::fromStdString(prompts.Records().back().strText), QString("Introduce Rho value"));
-    SetText(window, "Rho", "2500");
+    TypeInto(window, "Rho", "2500");
     Click(window, "GenerateFile");
     QCOMPARE(Child<QLineEdit>(window, "Sigma")->text(), QString("200"));
     QCOMPARE(Child<QLineEdit>(window, "Delay")->text(), QString("0.08"));

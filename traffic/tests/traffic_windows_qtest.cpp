@@ -10,23 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/qt_test_kit.h"
 #include "traffic/trace.h"
 #include "traffic/ui/traffic_load_window.h"
 #include "traffic/ui/traffic_windows.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 class CTrafficWindowsTest : public QObject {
   Q_OBJECT
 
  private:
-  template <typename T>
-  static T* Child(QWidget& window, const char* pszName) {
-    T* pChild = window.findChild<T*>(pszName);
-    if (!pChild) qFatal("no child %s", pszName);
-    return pChild;
-  }
-
   // Types a text into a field and leaves it, as the user does with the Tab key.
   static void TypeAndLeave(QDialog& window, QLineEdit* pEdit, const QString& strText) {
     pEdit->setFocus();

@@ -10,9 +10,6 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "traffic/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -20,14 +17,7 @@ constexpr const char* TITLE = "Generate the histogram of the loaded traffic";
 }
 
 CHistogramWindow::CHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts)
-    : QWidget(pParent, Qt::Window), mDlg(std::move(pTrace)), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("Histogram");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "Histogram"), mDlg(std::move(pTrace)) {
   mpClasses = new QLineEdit(this);
   mpClasses->setObjectName("Classes");
   mpBinSize = new QLineEdit(this);
@@ -59,9 +49,8 @@ CHistogramWindow::CHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* 
   pLayout->addLayout(pButtons);
   setMinimumWidth(340);
 
-  connect(mpWriteFile, &QPushButton::clicked, this, &CHistogramWindow::OnWriteFile);
+  connect(mpWriteFile, &QPushButton::clicked, this, [this] { Run(mDlg, &CHistogramDlg::OnWriteFile); });
   connect(mpPlot, &QPushButton::clicked, this, &CHistogramWindow::OnPlot);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
@@ -74,25 +63,15 @@ void CHistogramWindow::ToWidgets() {
 }
 
 bool CHistogramWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Unsigned(mpClasses, "Classes", mDlg.muClasses);
   mDlg.mbWriteInLines = mpWriteInLines->isChecked();
   return fields.Accepted();
 }
 
-void CHistogramWindow::OnWriteFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnWriteFile(*mpPrompts);
-  ToWidgets();
-}
-
 void CHistogramWindow::OnPlot() {
   if (!FromWidgets()) return;
-  if (mDlg.muClasses == 0) {
-    mpPrompts->MessageBox(HISTOGRAM_NO_CLASSES, EIcon::Warning);
-    return;
-  }
-  OpenChartWindow(this, HistogramChart(mDlg.Trace(), mDlg.muClasses));
+  if (std::optional<SChart> chart = mDlg.OnPlot(Prompts())) OpenChartWindow(this, std::move(*chart));
 }
 
 QWidget* OpenHistogramWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "traffic/histogram.h"
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tarve {
 
-class CHistogramWindow : public QWidget {
+class CHistogramWindow : public CToolWindow<QWidget> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null.
@@ -21,14 +21,11 @@ class CHistogramWindow : public QWidget {
   ~CHistogramWindow() override;
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnWriteFile();
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnPlot();
 
   CHistogramDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpClasses = nullptr;
   QLineEdit* mpBinSize = nullptr;
   QCheckBox* mpWriteInLines = nullptr;

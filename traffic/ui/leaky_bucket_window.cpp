@@ -10,9 +10,6 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "traffic/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -22,14 +19,7 @@ constexpr const char* TITLE = "Leaky bucket shaped traffic generation";
 }  // namespace
 
 CLeakyBucketWindow::CLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace)), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("LeakyBucket");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "LeakyBucket"), mDlg(std::move(pTrace)) {
   mpRho = NewField(this, "Rho", false, 160, false);
   mpSigma = NewField(this, "Sigma", true, 160, false);
   mpDelay = NewField(this, "Delay", true, 160, false);
@@ -55,9 +45,8 @@ CLeakyBucketWindow::CLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPromp
   pLayout->addLayout(pForm);
   pLayout->addLayout(pButtons);
 
-  connect(mpGenerate, &QPushButton::clicked, this, &CLeakyBucketWindow::OnGenerateFile);
+  connect(mpGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &CLeakyBucketDlg::OnGenerateFile); });
   connect(mpPlot, &QPushButton::clicked, this, &CLeakyBucketWindow::OnPlot);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
@@ -68,26 +57,18 @@ void CLeakyBucketWindow::ToWidgets() {
   mpSigma->setText(QString::number(static_cast<qulonglong>(mDlg.muSigma)));
   mpDelay->setText(QString::number(mDlg.mdDelay, 'g', 15));
   mpInOneLine->setChecked(mDlg.mbInOneLine);
-  mpPlot->setEnabled(!mDlg.Shaped().empty());  // nothing shaped before "Generate file"
+  mpPlot->setEnabled(mDlg.CanPlot());  // nothing shaped before "Generate file"
 }
 
 bool CLeakyBucketWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Unsigned(mpRho, "Rho (b/s):", mDlg.muRho);
   mDlg.mbInOneLine = mpInOneLine->isChecked();
   return fields.Accepted();
 }
 
-void CLeakyBucketWindow::OnGenerateFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerateFile(*mpPrompts);
-  ToWidgets();
-}
-
 void CLeakyBucketWindow::OnPlot() {
-  if (mDlg.Shaped().empty()) return;
-  const CTrace& trace = mDlg.Trace();
-  OpenChartWindow(this, ShapedTraceChart(trace.mpdSamples, mDlg.Shaped(), trace.mdInterval));
+  if (std::optional<SChart> chart = mDlg.OnPlot()) OpenChartWindow(this, std::move(*chart));
 }
 
 void RunLeakyBucketWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "traffic/leaky_bucket.h"
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tarve {
 
-class CLeakyBucketWindow : public QDialog {
+class CLeakyBucketWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null.
@@ -21,14 +21,11 @@ class CLeakyBucketWindow : public QDialog {
   ~CLeakyBucketWindow() override;
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnGenerateFile();
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnPlot();
 
   CLeakyBucketDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpRho = nullptr;
   QLineEdit* mpSigma = nullptr;
   QLineEdit* mpDelay = nullptr;

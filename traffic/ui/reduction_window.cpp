@@ -11,9 +11,6 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "traffic/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -23,14 +20,7 @@ constexpr const char* TITLE = "Traffic reduction";
 }  // namespace
 
 CTrafficReductionWindow::CTrafficReductionWindow(QWidget* pParent, const CTrafficBar& bar, CPrompts* pPrompts)
-    : QWidget(pParent, Qt::Window), mDlg(bar), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("TrafficReduction");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "TrafficReduction"), mDlg(bar) {
   mpReduction = new QLineEdit(this);
   mpReduction->setObjectName("Reduction");
   mpMaxFrame = NewField(this, "MaxFrame", true, 200, false);
@@ -76,10 +66,9 @@ CTrafficReductionWindow::CTrafficReductionWindow(QWidget* pParent, const CTraffi
   pLayout->addWidget(pGroup);
   pLayout->addLayout(pButtons);
 
-  connect(mpReduce, &QPushButton::clicked, this, &CTrafficReductionWindow::OnReduce);
-  connect(mpWriteToFile, &QPushButton::clicked, this, &CTrafficReductionWindow::OnWriteToFile);
+  connect(mpReduce, &QPushButton::clicked, this, [this] { Run(mDlg, &CTrafficReductionDlg::OnReduce); });
+  connect(mpWriteToFile, &QPushButton::clicked, this, [this] { Run(mDlg, &CTrafficReductionDlg::OnWriteToFile); });
   connect(mpPlot, &QPushButton::clicked, this, &CTrafficReductionWindow::OnPlot);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
@@ -98,28 +87,14 @@ void CTrafficReductionWindow::ToWidgets() {
 }
 
 bool CTrafficReductionWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpReduction, "Reduction =", mDlg.mdReduction);
   mDlg.mbInALine = mpInALine->isChecked();
   return fields.Accepted();
 }
 
-void CTrafficReductionWindow::OnReduce() {
-  if (!FromWidgets()) return;
-  mDlg.OnReduce(*mpPrompts);
-  ToWidgets();
-}
-
-void CTrafficReductionWindow::OnWriteToFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnWriteToFile(*mpPrompts);
-  ToWidgets();
-}
-
 void CTrafficReductionWindow::OnPlot() {
-  if (!mDlg.HasReduced()) return;
-  const CTrace& trace = *mDlg.ReducedFrom();
-  OpenChartWindow(this, ReducedTraceChart(trace.mpdSamples, mDlg.Reduced(), trace.mdInterval));
+  if (std::optional<SChart> chart = mDlg.OnPlot()) OpenChartWindow(this, std::move(*chart));
 }
 
 QWidget* OpenReductionWindow(QWidget* pParent, const CTrafficBar& bar, CPrompts* pPrompts) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "traffic/reduction.h"
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tarve {
 
-class CTrafficReductionWindow : public QWidget {
+class CTrafficReductionWindow : public CToolWindow<QWidget> {
   Q_OBJECT
  public:
   // Each "&Reduce" takes the bar's current trace; the bar outlives the window.
@@ -21,15 +21,11 @@ class CTrafficReductionWindow : public QWidget {
   ~CTrafficReductionWindow() override;
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnReduce();
-  void OnWriteToFile();
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnPlot();
 
   CTrafficReductionDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpReduction = nullptr;
   QLineEdit* mpMaxFrame = nullptr;
   QLineEdit* mpMeanFrame = nullptr;

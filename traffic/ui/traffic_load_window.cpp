@@ -9,8 +9,6 @@
 #include <QVBoxLayout>
 
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 #include "traffic/ui/traffic_windows.h"
 
 namespace tarve {
@@ -24,14 +22,7 @@ constexpr const char* INTERVAL_LABEL = "I (s) :";
 }  // namespace
 
 CTrafficLoadWindow::CTrafficLoadWindow(QWidget* pParent, CTrafficLoadDlg& dlg, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(dlg), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("TrafficLoadConfirmation");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "TrafficLoadConfirmation"), mDlg(dlg) {
   mpTrace = NewField(this, "Trace", false, 0, false);
   SetFieldEditable(mpTrace, false);
   mpTrace->setMinimumWidth(360);
@@ -78,18 +69,15 @@ CTrafficLoadWindow::CTrafficLoadWindow(QWidget* pParent, CTrafficLoadDlg& dlg, C
   pLayout->addLayout(pGrid);
   pLayout->addLayout(pButtons);
 
-  connect(mpSwap, &QPushButton::clicked, this, &CTrafficLoadWindow::OnSwap);
+  connect(mpSwap, &QPushButton::clicked, this, [this] { Run(mDlg, &CTrafficLoadDlg::OnSwap); });
   connect(mpFramesPerSecond, &QLineEdit::editingFinished, this, &CTrafficLoadWindow::OnLeaveFramesPerSecond);
   connect(mpInterval, &QLineEdit::editingFinished, this, &CTrafficLoadWindow::OnLeaveInterval);
   connect(mpLoad, &QPushButton::clicked, this, &CTrafficLoadWindow::OnLoad);
   connect(mpCancel, &QPushButton::clicked, this, &QDialog::reject);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
 CTrafficLoadWindow::~CTrafficLoadWindow() = default;
-
-
 
 void CTrafficLoadWindow::ToWidgets() {
   mpTrace->setText(QString::fromStdString(mDlg.mstrTrace));
@@ -114,7 +102,7 @@ void CTrafficLoadWindow::ShowDerived() {
 bool CTrafficLoadWindow::FromWidgets() {
   // Only the editable one of "Frames/s:" and "I (s) :" is read: the other shows what the
   // members derive from it.
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Unsigned(mpFrames, FRAMES_LABEL, mDlg.muNumFrames);
   if (mDlg.mbIntervalEditable)
     fields.Number(mpInterval, INTERVAL_LABEL, mDlg.mdInterval);
@@ -123,12 +111,6 @@ bool CTrafficLoadWindow::FromWidgets() {
   mDlg.mbAsBandwidth = mpAsBandwidth->isChecked();
   mDlg.mbBytes = mpBytes->isChecked();
   return fields.Accepted();
-}
-
-void CTrafficLoadWindow::OnSwap() {
-  if (!FromWidgets()) return;
-  mDlg.OnSwap();
-  ToWidgets();
 }
 
 // Leaving a field whose text is no number changes nothing: the text stays as typed, and the
@@ -152,9 +134,8 @@ void CTrafficLoadWindow::OnLeaveInterval() {
 }
 
 void CTrafficLoadWindow::OnLoad() {
-  if (!FromWidgets()) return;
-  bool bAccept = mDlg.OnLoad(*mpPrompts);
-  ToWidgets();
+  bool bAccept = false;
+  Run([&] { bAccept = mDlg.OnLoad(Prompts()); });
   if (bAccept) accept();
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "traffic/traffic_load_dlg.h"
 
 class QCheckBox;
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace tarve {
 
-class CTrafficLoadWindow : public QDialog {
+class CTrafficLoadWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null.
@@ -22,19 +22,16 @@ class CTrafficLoadWindow : public QDialog {
   ~CTrafficLoadWindow() override;
 
  private:
-  void ToWidgets();
+  void ToWidgets() override;
   // Every field into the members; false when one is refused (its message shown, the focus on it).
-  bool FromWidgets();
+  bool FromWidgets() override;
   // The derived, read-only one of "Frames/s:" and "I (s) :" and the note on the kept rate.
   void ShowDerived();
-  void OnSwap();
   void OnLeaveFramesPerSecond();
   void OnLeaveInterval();
   void OnLoad();
 
   CTrafficLoadDlg& mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpTrace = nullptr;
   QLineEdit* mpFrames = nullptr;
   QLineEdit* mpFramesPerSecond = nullptr;

@@ -12,28 +12,13 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "envelope/diffserv/ui/ef_window.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 namespace {
-
-void SetField(QWidget& window, const char* pszName, const QString& strText) {
-  auto* pEdit = window.findChild<QLineEdit*>(pszName);
-  QVERIFY(pEdit);
-  pEdit->setText(strText);
-}
-
-QString Field(QWidget& window, const char* pszName) {
-  auto* pEdit = window.findChild<QLineEdit*>(pszName);
-  return pEdit ? pEdit->text() : QStringLiteral("<missing>");
-}
-
-void Click(QWidget& window, const char* pszName) {
-  auto* pButton = window.findChild<QPushButton*>(pszName);
-  QVERIFY(pButton);
-  QTest::mouseClick(pButton, Qt::LeftButton);
-}
 
 }  // namespace
 
@@ -64,9 +49,9 @@ class CEfWindowTest : public QObject {
 
     SetField(*pWindow, "D", "3");
     Click(*pWindow, "Find");
-    QCOMPARE(Field(*pWindow, "R"), QString("3"));
-    QCOMPARE(Field(*pWindow, "B"), QString("10"));
-    QCOMPARE(Field(*pWindow, "Iterations"), QString("4"));
+    QCOMPARE(Text(*pWindow, "R"), QString("3"));
+    QCOMPARE(Text(*pWindow, "B"), QString("10"));
+    QCOMPARE(Text(*pWindow, "Iterations"), QString("4"));
 
     // More segments than samples is refused; the count reaches the logic as typed.
     SetField(*pWindow, "SeqD", "1");
@@ -84,7 +69,7 @@ class CEfWindowTest : public QObject {
     Click(*pWindow, "GenerateFile");
     QCOMPARE(QString::fromStdString(log.Texts().at(log.Texts().size() - 3)),
              QString("Optimal reservation file generation in line format"));
-    QCOMPARE(Field(*pWindow, "IncD"), QString("3"));
+    QCOMPARE(Text(*pWindow, "IncD"), QString("3"));
     std::filesystem::remove(strBase + "seq");
     std::filesystem::remove(strBase + "rfd");
 

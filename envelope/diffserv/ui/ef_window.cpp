@@ -12,8 +12,6 @@
 
 #include "base/numbers.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 namespace {
@@ -22,14 +20,7 @@ constexpr const char* EF_TITLE = "DiffServ EF delay utilities";
 
 CDiffServEFWindow::CDiffServEFWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                      CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(EF_TITLE);
-  setObjectName("DiffServEF");
-
+    : CToolWindow(pParent, pPrompts, EF_TITLE, "DiffServEF"), mDlg(std::move(pTrace), network) {
   // The optimal reservation for one delay.
   auto* pFindGroup = new QGroupBox("Calculate the optimal R for a given delay (by iterating)", this);
   mpD = NewField(pFindGroup, "D", false, 120);
@@ -89,10 +80,9 @@ CDiffServEFWindow::CDiffServEFWindow(QWidget* pParent, TracePtr pTrace, const CN
   pLayout->addWidget(pFileGroup);
   pLayout->addWidget(pSeqGroup);
 
-  connect(pFind, &QPushButton::clicked, this, &CDiffServEFWindow::OnFind);
-  connect(pGenerate, &QPushButton::clicked, this, &CDiffServEFWindow::OnGenerateFile);
-  connect(pSequence, &QPushButton::clicked, this, &CDiffServEFWindow::OnGenerateSequence);
-  InstallHelpKey(this, EF_TITLE);
+  connect(pFind, &QPushButton::clicked, this, [this] { Run(mDlg, &CDiffServEFDlg::OnFind); });
+  connect(pGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &CDiffServEFDlg::OnGenerateFile); });
+  connect(pSequence, &QPushButton::clicked, this, [this] { Run(mDlg, &CDiffServEFDlg::OnGenerateSequence); });
   ToWidgets();
 }
 
@@ -112,7 +102,7 @@ void CDiffServEFWindow::ToWidgets() {
 }
 
 bool CDiffServEFWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpD, "D (s) :", mDlg.mdD);
   fields.Number(mpD0, "d0 :", mDlg.mdD0);
   fields.Number(mpD1, "d1 :", mDlg.mdD1);
@@ -121,24 +111,6 @@ bool CDiffServEFWindow::FromWidgets() {
   fields.Number(mpSeqD, "D (s) :", mDlg.mdSeqD);
   fields.Unsigned(mpSegments, "Segments (s):", mDlg.muSegments);
   return fields.Accepted();
-}
-
-void CDiffServEFWindow::OnFind() {
-  if (!FromWidgets()) return;
-  mDlg.OnFind(*mpPrompts);
-  ToWidgets();
-}
-
-void CDiffServEFWindow::OnGenerateFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerateFile(*mpPrompts);
-  ToWidgets();
-}
-
-void CDiffServEFWindow::OnGenerateSequence() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerateSequence(*mpPrompts);
-  ToWidgets();
 }
 
 QWidget* OpenDiffServEfWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,

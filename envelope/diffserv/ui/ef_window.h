@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/diffserv/ef_reservation_dlg.h"
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace tarve {
 
-class CDiffServEFWindow : public QDialog {
+class CDiffServEFWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
@@ -24,15 +24,10 @@ class CDiffServEFWindow : public QDialog {
   const CDiffServEFDlg& Logic() const { return mDlg; }
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnFind();
-  void OnGenerateFile();
-  void OnGenerateSequence();
+  void ToWidgets() override;
+  bool FromWidgets() override;
 
   CDiffServEFDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit *mpD = nullptr, *mpR = nullptr, *mpB = nullptr, *mpIterations = nullptr;
   QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;
   QLineEdit *mpSeqD = nullptr, *mpSegments = nullptr;

@@ -12,12 +12,14 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "base/ui/colour_label.h"
 #include "envelope/experimental/ui/reduce_for_delay_window.h"
 #include "envelope/experimental/ui/shaper_optimisation_window.h"
 #include "traffic/trace_files.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 namespace {
 
@@ -47,23 +49,6 @@ TracePtr Bursty() {
   return MakeTrace(std::move(v));
 }
 
-void SetField(QWidget& window, const char* pszName, const QString& strText) {
-  auto* pEdit = window.findChild<QLineEdit*>(pszName);
-  QVERIFY(pEdit);
-  pEdit->setText(strText);
-}
-
-QString Field(QWidget& window, const char* pszName) {
-  auto* pEdit = window.findChild<QLineEdit*>(pszName);
-  return pEdit ? pEdit->text() : QStringLiteral("<missing>");
-}
-
-void Click(QWidget& window, const char* pszName) {
-  auto* pButton = window.findChild<QPushButton*>(pszName);
-  QVERIFY(pButton);
-  QTest::mouseClick(pButton, Qt::LeftButton);
-}
-
 // TARVE_SCREENSHOTS=folder keeps a picture of each window for a look by eye.
 void Shoot(QWidget& window, const char* pszName) {
   if (const char* pszFolder = std::getenv("TARVE_SCREENSHOTS"))
@@ -86,7 +71,7 @@ class CExperimentalWindowsTest : public QObject {
     QCOMPARE(pHelp->text(), QString(REDUCE_HELP_TEXT));
     QCOMPARE(pHelp->BackgroundColour(), QColor(255, 255, 220));
     QCOMPARE(pHelp->TextColour(), QColor(0, 0, 0));
-    QCOMPARE(Field(window, "Reduction"), QString("0"));
+    QCOMPARE(Text(window, "Reduction"), QString("0"));
     // Missing delays are refused.
     Click(window, "Reduce");
     QCOMPARE(prompts.Messages().back(), std::string(DELAYS_MISSING));
@@ -95,10 +80,10 @@ class CExperimentalWindowsTest : public QObject {
     window.findChild<QCheckBox*>("Pg")->setChecked(true);
     Click(window, "Reduce");
     QVERIFY(window.Logic().mbPg);
-    QCOMPARE(Field(window, "Reduction"), QString("3"));
-    QCOMPARE(Field(window, "R0"), QString::number(window.Logic().mdR0, 'g', 15));
-    QCOMPARE(Field(window, "Iterations"), QString("60"));
-    QCOMPARE(Field(window, "ObtainedDelay"), QString::number(window.Logic().mdObtainedDelay, 'g', 15));
+    QCOMPARE(Text(window, "Reduction"), QString("3"));
+    QCOMPARE(Text(window, "R0"), QString::number(window.Logic().mdR0, 'g', 15));
+    QCOMPARE(Text(window, "Iterations"), QString("60"));
+    QCOMPARE(Text(window, "ObtainedDelay"), QString::number(window.Logic().mdObtainedDelay, 'g', 15));
     QVERIFY(!window.Running());
     QVERIFY(window.findChild<QPushButton*>("Reduce")->isEnabled());
     QCOMPARE(prompts.WaitDepth(), 0);
@@ -106,7 +91,7 @@ class CExperimentalWindowsTest : public QObject {
     // The initial delay without solution shows -1 and says so.
     SetField(window, "D0", "0.005");
     Click(window, "Reduce");
-    QCOMPARE(Field(window, "R0"), QString("-1"));
+    QCOMPARE(Text(window, "R0"), QString("-1"));
     QCOMPARE(prompts.Messages().back(), std::string(INITIAL_DELAY_NO_SOLUTION));
   }
 
@@ -146,14 +131,14 @@ class CExperimentalWindowsTest : public QObject {
     SetField(window, "D", "0.2");
     SetField(window, "SRho", "2500");
     Click(window, "Find");
-    QCOMPARE(Field(window, "ShaperSigma"), QString("200"));
-    QCOMPARE(Field(window, "ShaperDelay"), QString("0.08"));
-    QCOMPARE(Field(window, "RawR"), QString("1347"));
-    QCOMPARE(Field(window, "RawB"), QString("246"));
-    QCOMPARE(Field(window, "NetR"), QString("1444"));
-    QCOMPARE(Field(window, "NetB"), QString("148"));
-    QCOMPARE(Field(window, "RPrime"), QString::number(window.Logic().mdRPrime, 'g', 15));
-    QCOMPARE(Field(window, "DRho"), QString("0.096"));
+    QCOMPARE(Text(window, "ShaperSigma"), QString("200"));
+    QCOMPARE(Text(window, "ShaperDelay"), QString("0.08"));
+    QCOMPARE(Text(window, "RawR"), QString("1347"));
+    QCOMPARE(Text(window, "RawB"), QString("246"));
+    QCOMPARE(Text(window, "NetR"), QString("1444"));
+    QCOMPARE(Text(window, "NetB"), QString("148"));
+    QCOMPARE(Text(window, "RPrime"), QString::number(window.Logic().mdRPrime, 'g', 15));
+    QCOMPARE(Text(window, "DRho"), QString("0.096"));
     Shoot(window, "shaper_opt");
     // The raw trace without reservation: its delays show "-", its rate -1.
     const CNetworkParamsDlg heavy = Network(2000.0, 0.01, 5.0);
@@ -161,9 +146,9 @@ class CExperimentalWindowsTest : public QObject {
     SetField(other, "D", "0.2");
     SetField(other, "SRho", "2500");
     Click(other, "Find");
-    QCOMPARE(Field(other, "RawR"), QString("-1"));
-    QCOMPARE(Field(other, "RawDelay"), QString("-"));
-    QCOMPARE(Field(other, "TotalDelay"), QString("-"));
+    QCOMPARE(Text(other, "RawR"), QString("-1"));
+    QCOMPARE(Text(other, "RawDelay"), QString("-"));
+    QCOMPARE(Text(other, "TotalDelay"), QString("-"));
   }
 };
 

@@ -9,7 +9,6 @@
 
 #include "base/ui/colour_label.h"
 #include "base/ui/fields.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 
@@ -21,14 +20,7 @@ constexpr const char* TITLE = "Reduce traffic for delay *** IN BETA TEST ***";
 
 CReduceForDelayWindow::CReduceForDelayWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                              CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("ReduceForDelay");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "ReduceForDelay", EHelpKey::None), mDlg(std::move(pTrace), network) {
   mpD0 = NewField(this, "D0");
   mpD1 = NewField(this, "D1");
   mpReduction = NewField(this, "Reduction", true);
@@ -82,7 +74,7 @@ void CReduceForDelayWindow::ToWidgets() {
 }
 
 bool CReduceForDelayWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpD0, "Initial delay (s):", mDlg.mdD0);
   fields.Number(mpD1, "Required delay (s):", mDlg.mdD1);
   mDlg.mbPg = mpPg->isChecked();
@@ -97,17 +89,17 @@ bool CReduceForDelayWindow::OnPass(uint32_t uIteration) {
 
 void CReduceForDelayWindow::OnReduce() {
   if (mbRunning) return;
-  if (!FromWidgets()) return;
-  mbRunning = true;
-  mpReduce->setEnabled(false);
-  {
-    CWaitCursor wait(*mpPrompts);
-    mDlg.OnReduce(*mpPrompts, [this](uint32_t uIteration) { return OnPass(uIteration); });
-  }
-  mpReduce->setEnabled(true);
-  mbRunning = false;
-  ToWidgets();
-  if (mbCloseRequested) close();
+  const bool bRan = Run([this] {
+    mbRunning = true;
+    mpReduce->setEnabled(false);
+    {
+      CWaitCursor wait(Prompts());
+      mDlg.OnReduce(Prompts(), [this](uint32_t uIteration) { return OnPass(uIteration); });
+    }
+    mpReduce->setEnabled(true);
+    mbRunning = false;
+  });
+  if (bRan && mbCloseRequested) close();
 }
 
 void CReduceForDelayWindow::closeEvent(QCloseEvent* pEvent) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/experimental/reduce_for_delay.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ namespace tarve {
 
 class CColourLabel;
 
-class CReduceForDelayWindow : public QDialog {
+class CReduceForDelayWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
@@ -33,16 +33,14 @@ class CReduceForDelayWindow : public QDialog {
   void reject() override;
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnReduce();
   // Between two clippings: shows the pass count in "I :" and lets the window repaint and
   // answer; false once the window was asked to close.
   bool OnPass(uint32_t uIteration);
 
   CReduceForDelayDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpReduction = nullptr, *mpR0 = nullptr, *mpIterations = nullptr,
             *mpObtainedDelay = nullptr;
   QCheckBox* mpPg = nullptr;

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "base/ui/fields.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 
@@ -27,14 +26,7 @@ QGroupBox* Column(QWidget* pParent, const char* pszTitle,
 
 CShaperOptWindow::CShaperOptWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                    CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("ShaperOpt");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "ShaperOpt", EHelpKey::None), mDlg(std::move(pTrace), network) {
   mpD = NewField(this, "D", false, 110);
   mpSRho = NewField(this, "SRho", false, 110);
   mpShaperSigma = NewField(this, "ShaperSigma", true, 150);
@@ -118,7 +110,7 @@ void CShaperOptWindow::ToWidgets() {
 }
 
 bool CShaperOptWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpD, "Delay (s):", mDlg.mdD);
   fields.Unsigned(mpSRho, "SRho (b/s):", mDlg.muSRho);
   mDlg.mbInOneFile = mpInOneFile->isChecked();
@@ -126,12 +118,10 @@ bool CShaperOptWindow::FromWidgets() {
 }
 
 void CShaperOptWindow::OnFind() {
-  if (!FromWidgets()) return;
-  {
-    CWaitCursor wait(*mpPrompts);
-    mDlg.OnFind(*mpPrompts);
-  }
-  ToWidgets();
+  Run([this] {
+    CWaitCursor wait(Prompts());
+    mDlg.OnFind(Prompts());
+  });
 }
 
 void RunShaperOptWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network, CPrompts* pPrompts) {

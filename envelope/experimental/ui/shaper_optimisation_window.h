@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/experimental/shaper_optimisation.h"
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tarve {
 
-class CShaperOptWindow : public QDialog {
+class CShaperOptWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null.
@@ -22,13 +22,11 @@ class CShaperOptWindow : public QDialog {
   const CShaperOptimisationDlg& Logic() const { return mDlg; }
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnFind();
 
   CShaperOptimisationDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit *mpD = nullptr, *mpSRho = nullptr;
   QLineEdit *mpShaperSigma = nullptr, *mpShaperDelay = nullptr;
   QLineEdit *mpRawB = nullptr, *mpRawR = nullptr, *mpRawDelay = nullptr, *mpTotalDelay = nullptr;

@@ -6,30 +6,15 @@
 #include <QTest>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "base/ui/colour_label.h"
 #include "envelope/node/ui/buffer_opt_window.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 class CBufferOptWindowTest : public QObject {
   Q_OBJECT
-
- private:
-  static QLineEdit* Field(QWidget& window, const char* pszName) {
-    auto* pEdit = window.findChild<QLineEdit*>(pszName);
-    if (!pEdit) qFatal("no field %s", pszName);
-    return pEdit;
-  }
-  static void SetText(QWidget& window, const char* pszName, const QString& strText) {
-    QLineEdit* pEdit = Field(window, pszName);
-    pEdit->selectAll();
-    QTest::keyClicks(pEdit, strText);
-  }
-  static void Click(QWidget& window, const char* pszName) {
-    auto* pButton = window.findChild<QPushButton*>(pszName);
-    if (!pButton) qFatal("no button %s", pszName);
-    QTest::mouseClick(pButton, Qt::LeftButton);
-  }
 
  private slots:
   void OpensWithoutTheDefaultFiles() {
@@ -57,12 +42,12 @@ class CBufferOptWindowTest : public QObject {
     window.Logic().ReadAllTypes(prompts);
     window.ToWidgets();
     QCOMPARE(Field(window, "Name2")->text(), QString("soccer.vpd"));
-    SetText(window, "Nodes", "2");
+    TypeInto(window, "Nodes", "2");
     Click(window, "CalculateCtotDtot");
     QCOMPARE(Field(window, "Ctot")->text(), QString("20000"));
     QCOMPARE(Field(window, "C")->text(), QString("10000000"));
-    SetText(window, "D", "0.5");
-    SetText(window, "N3", "2");
+    TypeInto(window, "D", "0.5");
+    TypeInto(window, "N3", "2");
     Click(window, "CalculateBRTon");
     QVERIFY(prompts.Messages().empty());
     const CBufferOptDlg& dlg = window.Logic();
@@ -70,13 +55,13 @@ class CBufferOptWindowTest : public QObject {
     QCOMPARE(Field(window, "R1")->text(), QString::number(dlg.muR[0]));
     QVERIFY(dlg.muR[0] > 0);
     QCOMPARE(Field(window, "TotalPeak")->text(), QString::number(dlg.muTotalPeak));
-    SetText(window, "C", QString::number(dlg.muTotalR + 100000));
+    TypeInto(window, "C", QString::number(dlg.muTotalR + 100000));
     Click(window, "Optimise");
     QCOMPARE(Field(window, "EP")->text(), QString::number(dlg.muEP));
     QCOMPARE(Field(window, "Presti")->text(), QString::number(dlg.muPresti));
     QVERIFY(dlg.muEP <= dlg.muPresti);
     QCOMPARE(Field(window, "C0")->text(), QString::number(dlg.muTotalR));
-    SetText(window, "Iterations", "2");
+    TypeInto(window, "Iterations", "2");
     Click(window, "BufferSimulation");
     QVERIFY(prompts.Messages().empty());
     QVERIFY(dlg.mdMax > 0.0);

@@ -11,8 +11,6 @@
 #include "base/numbers.h"
 #include "base/ui/colour_label.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 
 namespace tarve {
 namespace {
@@ -38,13 +36,7 @@ QLineEdit* NewNamedField(QWidget* pParent, const std::string& strName, bool bRea
 }  // namespace
 
 CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bReadTypes)
-    : QDialog(pParent), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("BufferOpt");
+    : CToolWindow(pParent, pPrompts, TITLE, "BufferOpt") {
 
   // Traffic information.
   auto* pTraffic = new QWidget(this);
@@ -57,7 +49,7 @@ CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bR
     const std::string strRow = std::to_string(j + 1);
     pGrid->addWidget(new QLabel(QString::fromStdString(strRow), pTraffic), r, 0);
     auto* pLoad = NewButton(pTraffic, "Load", ("Load" + strRow).c_str());
-    connect(pLoad, &QPushButton::clicked, this, [this, j] { Run([this, j] { mDlg.OnLoad(j, *mpPrompts); }); });
+    connect(pLoad, &QPushButton::clicked, this, [this, j] { RunOnce([this, j] { mDlg.OnLoad(j, Prompts()); }); });
     pGrid->addWidget(pLoad, r, 1);
     mpName[j] = NewNamedField(pTraffic, "Name" + strRow, true, 130);
     mpName[j]->setAlignment(Qt::AlignLeft);
@@ -77,7 +69,7 @@ CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bR
   pGrid->addWidget(mpTotalR, 6, 5);
   pGrid->addWidget(mpTotalPeak, 6, 6);
   auto* pCalculate = NewButton(pTraffic, "Calculate b,r,Ton", "CalculateBRTon");
-  connect(pCalculate, &QPushButton::clicked, this, [this] { Run([this] { mDlg.OnCalculate(*mpPrompts); }); });
+  connect(pCalculate, &QPushButton::clicked, this, [this] { RunOnce([this] { mDlg.OnCalculate(Prompts()); }); });
   pGrid->addWidget(pCalculate, 7, 5, 1, 3);
 
   // Node parameters.
@@ -90,7 +82,7 @@ CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bR
   mpCtot = NewField(pNode, "Ctot", true);
   mpDtot = NewField(pNode, "Dtot", true);
   auto* pCtotDtot = NewButton(pNode, "Calculate Ctot and Dtot -->", "CalculateCtotDtot");
-  connect(pCtotDtot, &QPushButton::clicked, this, [this] { Run([this] { mDlg.OnCalculateCtotDtot(*mpPrompts); }); });
+  connect(pCtotDtot, &QPushButton::clicked, this, [this] { RunOnce([this] { mDlg.OnCalculateCtotDtot(Prompts()); }); });
   pNodeForm->addRow("Link Bandwidth (bps):", mpBandwidth);
   pNodeForm->addRow("MTU (bits):", mpMTU);
   pNodeForm->addRow("M (bits):", mpM);
@@ -108,7 +100,7 @@ CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bR
   mpEP = NewField(pOpt, "EP", true);
   mpPresti = NewField(pOpt, "Presti", true);
   auto* pOptimise = NewButton(pOpt, "Optimise ->", "Optimise");
-  connect(pOptimise, &QPushButton::clicked, this, [this] { Run([this] { mDlg.OnOptimise(*mpPrompts); }); });
+  connect(pOptimise, &QPushButton::clicked, this, [this] { RunOnce([this] { mDlg.OnOptimise(Prompts()); }); });
   pOptForm->addRow("D (s) :", mpD);
   pOptForm->addRow("C (bps) :", mpC);
   pOptForm->addRow(pOptimise);
@@ -124,7 +116,7 @@ CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bR
   mpRecalculate = NewCheck(pFileGroup, "Recalcute Ctot,Dtot", "Recalculate");
   mpIncludeSimulation = NewCheck(pFileGroup, "Include simulation", "IncludeSimulation");
   auto* pGenerate = NewButton(pFileGroup, "Generate file...", "GenerateFile");
-  connect(pGenerate, &QPushButton::clicked, this, [this] { Run([this] { mDlg.OnGenerateFile(*mpPrompts); }); });
+  connect(pGenerate, &QPushButton::clicked, this, [this] { RunOnce([this] { mDlg.OnGenerateFile(Prompts()); }); });
   pFileForm->addRow("C0 :", mpC0);
   pFileForm->addRow("C1 :", mpC1);
   pFileForm->addRow("C increment:", mpIncC);
@@ -141,7 +133,7 @@ CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bR
   mpMax = NewField(pSim, "Max", true);
   mpMean = NewField(pSim, "Mean", true);
   auto* pSimulate = NewButton(pSim, "Buffer Simulation ->", "BufferSimulation");
-  connect(pSimulate, &QPushButton::clicked, this, [this] { Run([this] { mDlg.OnSimulate(*mpPrompts); }); });
+  connect(pSimulate, &QPushButton::clicked, this, [this] { RunOnce([this] { mDlg.OnSimulate(Prompts()); }); });
   pSimForm->addRow("Iterations :", mpIterations);
   pSimForm->addRow(pSimulate);
   pSimForm->addRow("Max(bps):", mpMax);
@@ -161,10 +153,9 @@ CBufferOptWindow::CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts, bool bR
   pLayout->addWidget(pSim, 3, 2, Qt::AlignTop);
 
   mDlg.mfnProgress = [this](const std::string& strText) { ShowProgress(strText); };
-  InstallHelpKey(this, TITLE);
   ToWidgets();
   if (bReadTypes) {
-    mDlg.ReadAllTypes(*mpPrompts);
+    mDlg.ReadAllTypes(Prompts());
     ToWidgets();
   }
 }
@@ -178,19 +169,18 @@ void CBufferOptWindow::ShowProgress(const std::string& strText) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-template <typename F>
-void CBufferOptWindow::Run(F fnMethod) {
+void CBufferOptWindow::RunOnce(const std::function<void()>& fnMethod) {
   if (mbBusy) return;
-  if (!FromWidgets()) return;
-  mbBusy = true;
-  fnMethod();
-  mpProgress->clear();
-  ToWidgets();
-  mbBusy = false;
+  Run([&] {
+    mbBusy = true;
+    fnMethod();
+    mpProgress->clear();
+    mbBusy = false;
+  });
 }
 
 bool CBufferOptWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   for (size_t j = 0; j < BUFFER_TYPES; ++j) {
     const std::string strLabel = "N\u00ba " + std::to_string(j + 1);
     fields.Unsigned(mpN[j], strLabel.c_str(), mDlg.muN[j]);

@@ -3,9 +3,10 @@
 
 #include <QDialog>
 #include <array>
-#include <memory>
+#include <functional>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/node/buffer_opt_dlg.h"
 
 class QCheckBox;
@@ -14,7 +15,7 @@ class QLineEdit;
 
 namespace tarve {
 
-class CBufferOptWindow : public QDialog {
+class CBufferOptWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Reads the five types from their default names (relative to the working folder) unless
@@ -22,18 +23,15 @@ class CBufferOptWindow : public QDialog {
   explicit CBufferOptWindow(QWidget* pParent, CPrompts* pPrompts = nullptr, bool bReadTypes = true);
   ~CBufferOptWindow() override;
   CBufferOptDlg& Logic() { return mDlg; }
-  void ToWidgets();
+  void ToWidgets() override;
 
  private:
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  // Copies the fields in, runs one button's method, copies the members back.
-  template <typename F>
-  void Run(F fnMethod);
+  bool FromWidgets() override;
+  // One button's method, with the fields copied in and the members back; none while one runs.
+  void RunOnce(const std::function<void()>& fnMethod);
   void ShowProgress(const std::string& strText);
 
   CBufferOptDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   std::array<QLineEdit*, BUFFER_TYPES> mpName{}, mpN{}, mpSigma{}, mpR{}, mpPeak{}, mpTon{};
   QLineEdit *mpTotalSigma = nullptr, *mpTotalR = nullptr, *mpTotalPeak = nullptr;
   QLineEdit *mpBandwidth = nullptr, *mpMTU = nullptr, *mpM = nullptr, *mpNodes = nullptr, *mpCtot = nullptr,

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "envelope/tests/points_fixture.h"
 #include "envelope/reservation/ui/backup_reservation_window.h"
 #include "envelope/piecewise/ui/envelope_function_window.h"
 #include "envelope/piecewise/ui/reduce_segments_window.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 namespace {
 
@@ -28,12 +30,6 @@ std::string TempBase() {
   return (dir / "six.").string();
 }
 
-template <typename T>
-T* Child(QWidget& window, const char* pszName) {
-  T* p = window.findChild<T*>(pszName);
-  if (!p) qFatal("no child %s", pszName);
-  return p;
-}
 
 }  // namespace
 

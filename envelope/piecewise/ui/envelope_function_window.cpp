@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 #include "base/ui/fields.h"
 
 namespace tarve {
@@ -20,20 +18,14 @@ constexpr const char* TITLE = "Generate Envelope Function";
 
 CEnvelopeFunctionWindow::CEnvelopeFunctionWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                                  const std::string& strBaseName, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("EnvelopeFunction");
+    : CToolWindow(pParent, pPrompts, TITLE, "EnvelopeFunction"), mDlg(ep, strBaseName) {
   mpT0 = NewField(this, "T0");
   mpT1 = NewField(this, "T1");
   mpIncT = NewField(this, "IncT");
   auto* pGenerate = new QPushButton("Generate file...", this);
   pGenerate->setObjectName("GenerateFile");
   pGenerate->setDefault(true);
-  connect(pGenerate, &QPushButton::clicked, this, &CEnvelopeFunctionWindow::OnGenerateFile);
+  connect(pGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &CEnvelopeFunctionDlg::OnGenerateFile); });
 
   auto* pForm = new QFormLayout;
   pForm->addRow("t0(s) :", mpT0);
@@ -45,14 +37,13 @@ CEnvelopeFunctionWindow::CEnvelopeFunctionWindow(QWidget* pParent, const CEnvelo
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addLayout(pForm);
   pLayout->addLayout(pButtons);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
 CEnvelopeFunctionWindow::~CEnvelopeFunctionWindow() = default;
 
 bool CEnvelopeFunctionWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpT0, "t0(s) :", mDlg.mdT0);
   fields.Number(mpT1, "t1(s) :", mDlg.mdT1);
   fields.Number(mpIncT, "Inc t (s):", mDlg.mdIncT);
@@ -63,12 +54,6 @@ void CEnvelopeFunctionWindow::ToWidgets() {
   ShowNumberField(mpT0, mDlg.mdT0);
   ShowNumberField(mpT1, mDlg.mdT1);
   ShowNumberField(mpIncT, mDlg.mdIncT);
-}
-
-void CEnvelopeFunctionWindow::OnGenerateFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerateFile(*mpPrompts);
-  ToWidgets();
 }
 
 void RunEnvelopeFunctionWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,

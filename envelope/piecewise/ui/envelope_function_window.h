@@ -2,17 +2,17 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/piecewise/envelope_function.h"
 
 class QLineEdit;
 
 namespace tarve {
 
-class CEnvelopeFunctionWindow : public QDialog {
+class CEnvelopeFunctionWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   CEnvelopeFunctionWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
@@ -23,13 +23,10 @@ class CEnvelopeFunctionWindow : public QDialog {
   void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
-  void OnGenerateFile();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void ToWidgets();
+  bool FromWidgets() override;
+  void ToWidgets() override;
 
   CEnvelopeFunctionDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpT0 = nullptr;
   QLineEdit* mpT1 = nullptr;
   QLineEdit* mpIncT = nullptr;

@@ -12,9 +12,6 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "envelope/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -66,14 +63,7 @@ void Fill(QTreeWidget* pList, const std::vector<CReduceSegmentsDlg::Row>& rows) 
 
 CReduceSegmentsWindow::CReduceSegmentsWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                              const std::string& strBaseName, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("ReduceSegments");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "ReduceSegments"), mDlg(ep, strBaseName) {
   mpOriginal = NewList(this, "Original");
   mpReduced = NewList(this, "Reduced");
   mpSegments = new QLineEdit(this);
@@ -92,8 +82,8 @@ CReduceSegmentsWindow::CReduceSegmentsWindow(QWidget* pParent, const CEnvelopePo
   auto* pPlot = new QPushButton("Plot", this);
   pPlot->setObjectName("Plot");
   pPlot->setAutoDefault(false);
-  connect(pReduce, &QPushButton::clicked, this, &CReduceSegmentsWindow::OnReduceSegments);
-  connect(pWrite, &QPushButton::clicked, this, &CReduceSegmentsWindow::OnWriteSegments);
+  connect(pReduce, &QPushButton::clicked, this, [this] { Run(mDlg, &CReduceSegmentsDlg::OnReduceSegments); });
+  connect(pWrite, &QPushButton::clicked, this, [this] { Run(mDlg, &CReduceSegmentsDlg::OnWriteSegments); });
   connect(pPlot, &QPushButton::clicked, this, &CReduceSegmentsWindow::OnPlot);
 
   auto* pLists = new QGridLayout;
@@ -116,14 +106,13 @@ CReduceSegmentsWindow::CReduceSegmentsWindow(QWidget* pParent, const CEnvelopePo
   resize(sizeHint().width(), 420);
 
   Fill(mpOriginal, mDlg.OriginalRows());
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
 CReduceSegmentsWindow::~CReduceSegmentsWindow() = default;
 
 bool CReduceSegmentsWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Unsigned(mpSegments, "Segments :", mDlg.muSegments);
   return fields.Accepted();
 }
@@ -134,23 +123,7 @@ void CReduceSegmentsWindow::ToWidgets() {
   mpWrite->setEnabled(mDlg.HasReduced());  // there is nothing to write before a reduction
 }
 
-void CReduceSegmentsWindow::OnReduceSegments() {
-  if (!FromWidgets()) return;
-  mDlg.OnReduceSegments(*mpPrompts);
-  ToWidgets();
-}
-
-void CReduceSegmentsWindow::OnWriteSegments() {
-  if (!FromWidgets()) return;
-  mDlg.OnWriteSegments(*mpPrompts);
-  ToWidgets();
-}
-
-// The full envelope, and the reduced one once made, over the horizon the reduction is judged on.
-void CReduceSegmentsWindow::OnPlot() {
-  const double dHorizon = REDUCE_HORIZON_INTERVALS * mDlg.EnvelopePoints().mdInterval;
-  OpenChartWindow(this, SegmentsChart(mDlg.Full(), mDlg.HasReduced() ? &mDlg.Reduced() : nullptr, dHorizon));
-}
+void CReduceSegmentsWindow::OnPlot() { OpenChartWindow(this, mDlg.OnPlot()); }
 
 void RunReduceSegmentsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
                              CPrompts* pPrompts, const SInputFile& input) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/piecewise/piecewise_dlg.h"
 
 class QLineEdit;
@@ -14,7 +14,7 @@ class QTreeWidget;
 
 namespace tarve {
 
-class CReduceSegmentsWindow : public QDialog {
+class CReduceSegmentsWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null.
@@ -26,15 +26,11 @@ class CReduceSegmentsWindow : public QDialog {
   void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
-  void OnReduceSegments();
-  void OnWriteSegments();
   void OnPlot();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void ToWidgets();
+  bool FromWidgets() override;
+  void ToWidgets() override;
 
   CReduceSegmentsDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QTreeWidget* mpOriginal = nullptr;
   QTreeWidget* mpReduced = nullptr;
   QLineEdit* mpSegments = nullptr;

@@ -12,18 +12,13 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "envelope/tool_charts.h"
 
 namespace tarve {
 
 CEnvelopePointsWindow::CEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                              const std::string& strBaseName)
-    : QWidget(pParent, Qt::Window), mDlg(ep, strBaseName) {
+    : CToolWindow(pParent, nullptr, "Envelope Points", "EnvelopePoints"), mDlg(ep, strBaseName) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName("EnvelopePoints");
-  setWindowTitle("Envelope Points");
 
   auto* pList = new QTreeWidget(this);
   pList->setObjectName("Points");
@@ -80,8 +75,8 @@ CEnvelopePointsWindow::CEnvelopePointsWindow(QWidget* pParent, const CEnvelopePo
   mpLineFormat = new QCheckBox("Line format", this);
   mpLineFormat->setObjectName("LineFormat");
   mpLineFormat->setChecked(mDlg.mbLineFormat);
-  connect(pTable, &QPushButton::clicked, this, &CEnvelopePointsWindow::OnTableGeneration);
-  connect(pDump, &QPushButton::clicked, this, &CEnvelopePointsWindow::OnDumpToFile);
+  connect(pTable, &QPushButton::clicked, this, [this] { Run(mDlg, &CEnvelopePointsDlg::OnTableGeneration); });
+  connect(pDump, &QPushButton::clicked, this, [this] { Run(mDlg, &CEnvelopePointsDlg::OnDumpToFile); });
   connect(pPlot, &QPushButton::clicked, this, &CEnvelopePointsWindow::OnPlot);
 
   auto* pBottom = new QHBoxLayout;
@@ -96,26 +91,16 @@ CEnvelopePointsWindow::CEnvelopePointsWindow(QWidget* pParent, const CEnvelopePo
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addWidget(pList, 1);
   pLayout->addLayout(pBottom);
-  InstallHelpKey(this, "Envelope Points");
 }
 
-void CEnvelopePointsWindow::CopyWidgetsToLogic() { mDlg.mbLineFormat = mpLineFormat->isChecked(); }
-
-void CEnvelopePointsWindow::OnTableGeneration() {
-  CopyWidgetsToLogic();
-  CQtPrompts prompts(this);
-  mDlg.OnTableGeneration(prompts);
-  mpLineFormat->setChecked(mDlg.mbLineFormat);
+bool CEnvelopePointsWindow::FromWidgets() {
+  mDlg.mbLineFormat = mpLineFormat->isChecked();
+  return true;
 }
 
-void CEnvelopePointsWindow::OnDumpToFile() {
-  CopyWidgetsToLogic();
-  CQtPrompts prompts(this);
-  mDlg.OnDumpToFile(prompts);
-  mpLineFormat->setChecked(mDlg.mbLineFormat);
-}
+void CEnvelopePointsWindow::ToWidgets() { mpLineFormat->setChecked(mDlg.mbLineFormat); }
 
-void CEnvelopePointsWindow::OnPlot() { OpenChartWindow(this, EnvelopePointsChart(mDlg.mEnvelopePoints)); }
+void CEnvelopePointsWindow::OnPlot() { OpenChartWindow(this, mDlg.OnPlot()); }
 
 QWidget* OpenEnvelopePointsWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
                                   const SInputFile& input) {

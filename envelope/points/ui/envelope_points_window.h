@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <string>
 
+#include "base/ui/tool_window.h"
 #include "envelope/points/envelope_points.h"
 #include "envelope/points/envelope_points_dlg.h"
 
@@ -11,7 +12,7 @@ class QCheckBox;
 
 namespace tarve {
 
-class CEnvelopePointsWindow : public QWidget {
+class CEnvelopePointsWindow : public CToolWindow<QWidget> {
   Q_OBJECT
  public:
   // The window keeps its own copy of the record and of the base name.
@@ -21,10 +22,9 @@ class CEnvelopePointsWindow : public QWidget {
   void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
-  void OnTableGeneration();
-  void OnDumpToFile();
+  bool FromWidgets() override;
+  void ToWidgets() override;
   void OnPlot();
-  void CopyWidgetsToLogic();
 
   CEnvelopePointsDlg mDlg;
   QCheckBox* mpLineFormat = nullptr;

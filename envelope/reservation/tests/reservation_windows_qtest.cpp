@@ -10,10 +10,12 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "envelope/tests/reservation_fixture.h"
 #include "envelope/reservation/ui/reservation_windows.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 namespace {
 
@@ -23,23 +25,6 @@ CNetworkParamsDlg Network() {
   network.mdDtot = 0.5;
   network.mdM = 1.0;
   return network;
-}
-
-void SetField(QWidget& window, const char* pszName, const QString& strText) {
-  auto* pEdit = window.findChild<QLineEdit*>(pszName);
-  QVERIFY(pEdit);
-  pEdit->setText(strText);
-}
-
-QString Field(QWidget& window, const char* pszName) {
-  auto* pEdit = window.findChild<QLineEdit*>(pszName);
-  return pEdit ? pEdit->text() : QStringLiteral("<missing>");
-}
-
-void Click(QWidget& window, const char* pszName) {
-  auto* pButton = window.findChild<QPushButton*>(pszName);
-  QVERIFY(pButton);
-  QTest::mouseClick(pButton, Qt::LeftButton);
 }
 
 }  // namespace
@@ -52,23 +37,23 @@ class CReservationWindowsTest : public QObject {
     CRecordingPrompts prompts;
     CLogCapture log;
     COptimalReservationWindow window(nullptr, test::FourPoints(), "x.", network, &prompts);
-    QCOMPARE(Field(window, "R"), QString("0"));
+    QCOMPARE(Text(window, "R"), QString("0"));
     SetField(window, "D", "1");
     window.findChild<QCheckBox*>("UsePG")->setChecked(true);
     Click(window, "EPMethod");
-    QCOMPARE(Field(window, "R"), QString("8"));
-    QCOMPARE(Field(window, "Sigma"), QString("2"));
-    QCOMPARE(Field(window, "Iterations"), QString("2"));
+    QCOMPARE(Text(window, "R"), QString("8"));
+    QCOMPARE(Text(window, "Sigma"), QString("2"));
+    QCOMPARE(Text(window, "Iterations"), QString("2"));
     QVERIFY(window.Logic().mbPg);
     // No solution shows -1; a text that is no number is refused by name and stays as typed.
     SetField(window, "D", "0.25");
     Click(window, "Iterative");
-    QCOMPARE(Field(window, "R"), QString("-1"));
+    QCOMPARE(Text(window, "R"), QString("-1"));
     SetField(window, "D", "abc");
     Click(window, "Iterative");
     QCOMPARE(prompts.Messages().back(), std::string("Please, enter a number in \"D(s)\""));
-    QCOMPARE(Field(window, "D"), QString("abc"));
-    QCOMPARE(Field(window, "R"), QString("-1"));
+    QCOMPARE(Text(window, "D"), QString("abc"));
+    QCOMPARE(Text(window, "R"), QString("-1"));
     SetField(window, "D", "0");
     Click(window, "Iterative");
     QCOMPARE(prompts.Messages().back(), std::string("Please, introduce network parameters or delay"));
@@ -87,11 +72,11 @@ class CReservationWindowsTest : public QObject {
     COptimalShaperWindow window(nullptr, test::FourPoints(), "x.", network, &prompts);
     SetField(window, "D", "1");
     Click(window, "OptimalShaper");
-    QCOMPARE(Field(window, "ShaperRho"), QString("9"));
-    QCOMPARE(Field(window, "NetworkRho"), QString("9"));
-    QCOMPARE(Field(window, "ShaperSigma"), QString("2"));
-    QCOMPARE(Field(window, "NetworkSigma"), QString("0"));
-    QCOMPARE(Field(window, "SigmaN"), QString("0"));
+    QCOMPARE(Text(window, "ShaperRho"), QString("9"));
+    QCOMPARE(Text(window, "NetworkRho"), QString("9"));
+    QCOMPARE(Text(window, "ShaperSigma"), QString("2"));
+    QCOMPARE(Text(window, "NetworkSigma"), QString("0"));
+    QCOMPARE(Text(window, "SigmaN"), QString("0"));
     QVERIFY(window.findChild<QLineEdit*>("SigmaN")->isReadOnly());
   }
 
@@ -112,9 +97,9 @@ class CReservationWindowsTest : public QObject {
     QVERIFY(!weak.expired());
     SetField(*pWindow, "D", "3");
     Click(*pWindow, "Find");
-    QCOMPARE(Field(*pWindow, "R"), QString("4"));
-    QCOMPARE(Field(*pWindow, "Sigma"), QString("8"));
-    QCOMPARE(Field(*pWindow, "Iterations"), QString("53"));
+    QCOMPARE(Text(*pWindow, "R"), QString("4"));
+    QCOMPARE(Text(*pWindow, "Sigma"), QString("8"));
+    QCOMPARE(Text(*pWindow, "Iterations"), QString("53"));
     QPointer<QWidget> guard(pWindow);
     pWindow->close();
     QTRY_VERIFY(guard.isNull());

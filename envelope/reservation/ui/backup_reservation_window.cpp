@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
 #include "base/ui/fields.h"
 
 namespace tarve {
@@ -22,13 +20,7 @@ constexpr const char* TITLE = "Backup reservation";
 CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                                    const std::string& strBaseName, const CNetworkParamsDlg& network,
                                                    CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("BackupReservation");
+    : CToolWindow(pParent, pPrompts, TITLE, "BackupReservation"), mDlg(ep, strBaseName, network) {
   mpD0 = NewField(this, "D0");
   mpD1 = NewField(this, "D1");
   mpIncD = NewField(this, "IncD");
@@ -38,7 +30,7 @@ CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnve
   auto* pGenerate = new QPushButton("Generate file", pGroup);
   pGenerate->setObjectName("GenerateFile");
   pGenerate->setDefault(true);
-  connect(pGenerate, &QPushButton::clicked, this, &CBackupReservationWindow::OnGenerateFile);
+  connect(pGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &CBackupReservationDlg::OnGenerateFile); });
 
   auto* pForm = new QFormLayout;
   pForm->addRow("d0 :", mpD0);
@@ -54,14 +46,13 @@ CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnve
   pGroupLayout->addLayout(pButtons);
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addWidget(pGroup);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
 CBackupReservationWindow::~CBackupReservationWindow() = default;
 
 bool CBackupReservationWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpD0, "d0 :", mDlg.mdD0);
   fields.Number(mpD1, "d1 :", mDlg.mdD1);
   fields.Number(mpIncD, "Inc d :", mDlg.mdIncD);
@@ -76,12 +67,6 @@ void CBackupReservationWindow::ToWidgets() {
   ShowNumberField(mpIncD, mDlg.mdIncD);
   ShowNumberField(mpReduction, mDlg.mdReduction);
   ShowNumberField(mpPhi, mDlg.mdPhi);
-}
-
-void CBackupReservationWindow::OnGenerateFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerateFile(*mpPrompts);
-  ToWidgets();
 }
 
 void RunBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,

@@ -2,17 +2,17 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/reservation/backup_reservation.h"
 
 class QLineEdit;
 
 namespace tarve {
 
-class CBackupReservationWindow : public QDialog {
+class CBackupReservationWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   CBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
@@ -23,13 +23,10 @@ class CBackupReservationWindow : public QDialog {
   void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
-  void OnGenerateFile();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void ToWidgets();
+  bool FromWidgets() override;
+  void ToWidgets() override;
 
   CBackupReservationDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpD0 = nullptr;
   QLineEdit* mpD1 = nullptr;
   QLineEdit* mpIncD = nullptr;

@@ -15,9 +15,6 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "envelope/tool_charts.h"
 
 namespace tarve {
 namespace {
@@ -53,13 +50,7 @@ QGroupBox* NewFileGroup(QWidget* pParent, const char* pszTitle, QLineEdit*& pD0,
 
 CIntServReservationWindow::CIntServReservationWindow(QWidget* pParent, TracePtr pTrace,
                                                      const CNetworkParamsDlg& network, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(INTSERV_TITLE);
-  setObjectName("IntServReservation");
+    : CToolWindow(pParent, pPrompts, INTSERV_TITLE, "IntServReservation"), mDlg(std::move(pTrace), network) {
   auto* pGroup = new QGroupBox("Calculate the optimal R for a given delay (by iterating)", this);
   mpD = NewField(pGroup, "D", false, 120);
   mpSigma = NewField(pGroup, "Sigma", true, 120);
@@ -82,8 +73,7 @@ CIntServReservationWindow::CIntServReservationWindow(QWidget* pParent, TracePtr 
   pGroupLayout->addLayout(pOutput);
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addWidget(pGroup);
-  connect(pFind, &QPushButton::clicked, this, &CIntServReservationWindow::OnFind);
-  InstallHelpKey(this, INTSERV_TITLE);
+  connect(pFind, &QPushButton::clicked, this, [this] { Run(mDlg, &CIntServOptimalDlg::OnFind); });
   ToWidgets();
 }
 
@@ -97,15 +87,9 @@ void CIntServReservationWindow::ToWidgets() {
 }
 
 bool CIntServReservationWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpD, "D (s) :", mDlg.mdD);
   return fields.Accepted();
-}
-
-void CIntServReservationWindow::OnFind() {
-  if (!FromWidgets()) return;
-  mDlg.OnFind(*mpPrompts);
-  ToWidgets();
 }
 
 // "Optimal Reservation utilities"
@@ -113,14 +97,7 @@ void CIntServReservationWindow::OnFind() {
 COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                                      const std::string& strBaseName,
                                                      const CNetworkParamsDlg& network, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(RESERVATION_TITLE);
-  setObjectName("OptimalReservation");
-
+    : CToolWindow(pParent, pPrompts, RESERVATION_TITLE, "OptimalReservation"), mDlg(ep, strBaseName, network) {
   auto* pCalculus = new QGroupBox("Calculus of the Optimal reservation (R) given D ", this);
   mpD = NewField(pCalculus, "D", false, 120);
   mpR = NewField(pCalculus, "R", true, 120);
@@ -158,13 +135,12 @@ COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEn
   pLayout->addWidget(pCalculus);
   pLayout->addWidget(pFile);
 
-  connect(pIterative, &QPushButton::clicked, this, &COptimalReservationWindow::OnIterative);
-  connect(pEP, &QPushButton::clicked, this, &COptimalReservationWindow::OnEPMethod);
-  connect(pGenerate, &QPushButton::clicked, this, &COptimalReservationWindow::OnGenerateFile);
+  connect(pIterative, &QPushButton::clicked, this, [this] { Run(mDlg, &COptimalReservationDlg::OnIterative); });
+  connect(pEP, &QPushButton::clicked, this, [this] { Run(mDlg, &COptimalReservationDlg::OnEPMethod); });
+  connect(pGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &COptimalReservationDlg::OnGenerateFile); });
   auto* pPlot = NewButton(pFile, "Plot", "Plot");
   static_cast<QGridLayout*>(pFile->layout())->addWidget(pPlot, 1, 6);
   connect(pPlot, &QPushButton::clicked, this, &COptimalReservationWindow::OnPlot);
-  InstallHelpKey(this, RESERVATION_TITLE);
   ToWidgets();
 }
 
@@ -183,7 +159,7 @@ void COptimalReservationWindow::ToWidgets() {
 }
 
 bool COptimalReservationWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpD, "D(s) :", mDlg.mdD);
   mDlg.mbPg = mpPg->isChecked();
   fields.Number(mpD0, "d0 :", mDlg.mdD0);
@@ -193,32 +169,10 @@ bool COptimalReservationWindow::FromWidgets() {
   return fields.Accepted();
 }
 
-void COptimalReservationWindow::OnIterative() {
-  if (!FromWidgets()) return;
-  mDlg.OnIterative(*mpPrompts);
-  ToWidgets();
-}
-
-void COptimalReservationWindow::OnEPMethod() {
-  if (!FromWidgets()) return;
-  mDlg.OnEPMethod(*mpPrompts);
-  ToWidgets();
-}
-
-void COptimalReservationWindow::OnGenerateFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerateFile(*mpPrompts);
-  ToWidgets();
-}
-
-// The sweep "Generate file" writes for the chosen equation: R and the utilisation against the
-// delay, each in a chart window of its own (their units differ).
+// Each chart in a window of its own.
 void COptimalReservationWindow::OnPlot() {
   if (!FromWidgets()) return;
-  std::vector<SReservationSweep> sweeps{{mDlg.mbPg ? "Parekh-Gallager" : "IETF", {}}};
-  if (!mDlg.SweepRows(*mpPrompts, mDlg.mbPg, sweeps[0].rows)) return;
-  OpenChartWindow(this, ReservationSweepChart(sweeps, false));
-  OpenChartWindow(this, ReservationSweepChart(sweeps, true));
+  for (SChart& chart : mDlg.OnPlot(Prompts())) OpenChartWindow(this, std::move(chart));
 }
 
 // "Optimal Shaper Reservation"
@@ -226,14 +180,7 @@ void COptimalReservationWindow::OnPlot() {
 COptimalShaperWindow::COptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                            const std::string& strBaseName, const CNetworkParamsDlg& network,
                                            CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(SHAPER_TITLE);
-  setObjectName("OptimalShaper");
-
+    : CToolWindow(pParent, pPrompts, SHAPER_TITLE, "OptimalShaper"), mDlg(ep, strBaseName, network) {
   auto* pTop = new QWidget(this);
   mpD = NewField(pTop, "D", false, 120);
   mpSigmaN = NewField(pTop, "SigmaN", true, 120);
@@ -274,9 +221,8 @@ COptimalShaperWindow::COptimalShaperWindow(QWidget* pParent, const CEnvelopePoin
   pLayout->addLayout(pBottom);
   pLayout->addWidget(pFile);
 
-  connect(pOptimal, &QPushButton::clicked, this, &COptimalShaperWindow::OnOptimalShaper);
-  connect(pGenerate, &QPushButton::clicked, this, &COptimalShaperWindow::OnGenerateFile);
-  InstallHelpKey(this, SHAPER_TITLE);
+  connect(pOptimal, &QPushButton::clicked, this, [this] { Run(mDlg, &COptimalShaperDlg::OnOptimalShaper); });
+  connect(pGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &COptimalShaperDlg::OnGenerateFile); });
   ToWidgets();
 }
 
@@ -297,25 +243,13 @@ void COptimalShaperWindow::ToWidgets() {
 }
 
 bool COptimalShaperWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpD, "D(s) :", mDlg.mdD);
   fields.Number(mpD0, "d0 :", mDlg.mdD0);
   fields.Number(mpD1, "d1 :", mDlg.mdD1);
   fields.Number(mpIncD, "Inc d :", mDlg.mdIncD);
   mDlg.mbLineFormat = mpLineFormat->isChecked();
   return fields.Accepted();
-}
-
-void COptimalShaperWindow::OnOptimalShaper() {
-  if (!FromWidgets()) return;
-  mDlg.OnOptimalShaper(*mpPrompts);
-  ToWidgets();
-}
-
-void COptimalShaperWindow::OnGenerateFile() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerateFile(*mpPrompts);
-  ToWidgets();
 }
 
 QWidget* OpenIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/reservation/reservation_dlg.h"
 
 class QCheckBox;
@@ -15,7 +15,7 @@ class QLineEdit;
 
 namespace tarve {
 
-class CIntServReservationWindow : public QDialog {
+class CIntServReservationWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
@@ -26,17 +26,14 @@ class CIntServReservationWindow : public QDialog {
   const CIntServOptimalDlg& Logic() const { return mDlg; }
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnFind();
+  void ToWidgets() override;
+  bool FromWidgets() override;
 
   CIntServOptimalDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit *mpD = nullptr, *mpSigma = nullptr, *mpR = nullptr, *mpIterations = nullptr;
 };
 
-class COptimalReservationWindow : public QDialog {
+class COptimalReservationWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   COptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
@@ -47,22 +44,17 @@ class COptimalReservationWindow : public QDialog {
   void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnIterative();
-  void OnEPMethod();
-  void OnGenerateFile();
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnPlot();
 
   COptimalReservationDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit *mpD = nullptr, *mpR = nullptr, *mpSigma = nullptr, *mpIterations = nullptr;
   QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;
   QCheckBox *mpPg = nullptr, *mpLineFormat = nullptr;
 };
 
-class COptimalShaperWindow : public QDialog {
+class COptimalShaperWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   COptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
@@ -73,14 +65,10 @@ class COptimalShaperWindow : public QDialog {
   void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnOptimalShaper();
-  void OnGenerateFile();
+  void ToWidgets() override;
+  bool FromWidgets() override;
 
   COptimalShaperDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit *mpD = nullptr, *mpSigmaN = nullptr, *mpShaperRho = nullptr, *mpShaperSigma = nullptr;
   QLineEdit *mpNetworkRho = nullptr, *mpNetworkSigma = nullptr, *mpIterations = nullptr;
   QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;

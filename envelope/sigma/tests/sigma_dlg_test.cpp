@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "envelope/sigma/sigma_prime_dlg.h"
 #include "envelope/sigma/sigma_rho_dlg.h"
+#include "envelope/tests/points_fixture.h"
 #include "traffic/tests/test_files.h"
 
 namespace tarve {
@@ -19,17 +20,7 @@ using test::ReadBytes;
 using test::TempDir;
 using Texts = std::vector<std::string>;
 
-// Windows of 0, 1 and 3 half-second intervals holding 0, 100 and 175 bits (rates 200, 75, 0).
-CEnvelopePoints ExactPoints() {
-  CEnvelopePoints ep;
-  ep.muNumPoints = 3;
-  ep.muIntervals[0] = 0, ep.muIntervals[1] = 1, ep.muIntervals[2] = 3;
-  ep.mdRho[0] = 200.0, ep.mdRho[1] = 75.0, ep.mdRho[2] = 0.0;
-  ep.mdE[0] = 0.0, ep.mdE[1] = 100.0, ep.mdE[2] = 175.0;
-  ep.mdInterval = 0.5;
-  ep.mdPeak = 200.0;
-  return ep;
-}
+using test::ExactPoints;  // rates 200, 75, 0 at d = 0.5 s
 
 TEST(SigmaPrimeDlg, StartsAtZeroAndLogsBothButtons) {
   CSigmaPrimeDlg dlg(ExactPoints(), "x.");

@@ -10,46 +10,21 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/tests/qt_test_kit.h"
 #include "envelope/sigma/ui/sigma_prime_window.h"
 #include "envelope/sigma/ui/sigma_rho_window.h"
+#include "envelope/tests/points_fixture.h"
 #include "traffic/tests/test_files.h"
 
 using namespace tarve;
+using namespace tarve::qtest;
 
 class CSigmaWindowsTest : public QObject {
   Q_OBJECT
 
  private:
-  template <typename T>
-  static T* Child(QWidget& window, const char* pszName) {
-    T* pChild = window.findChild<T*>(pszName);
-    if (!pChild) qFatal("no child %s", pszName);
-    return pChild;
-  }
-  static void SetText(QWidget& window, const char* pszName, const QString& strText) {
-    auto* pEdit = Child<QLineEdit>(window, pszName);
-    pEdit->selectAll();
-    QTest::keyClicks(pEdit, strText);
-  }
-  static QString Text(QWidget& window, const char* pszName) { return Child<QLineEdit>(window, pszName)->text(); }
-  static void Click(QWidget& window, const char* pszName) {
-    QTest::mouseClick(Child<QPushButton>(window, pszName), Qt::LeftButton);
-  }
-  static QString LastMessage(const CRecordingPrompts& prompts) {
-    return prompts.Records().empty() ? QString() : QString::fromStdString(prompts.Records().back().strText);
-  }
-
   // Windows of 0, 1 and 3 half-second intervals holding 0, 100 and 175 bits.
-  static CEnvelopePoints Points() {
-    CEnvelopePoints ep;
-    ep.muNumPoints = 3;
-    ep.muIntervals[0] = 0, ep.muIntervals[1] = 1, ep.muIntervals[2] = 3;
-    ep.mdRho[0] = 200.0, ep.mdRho[1] = 75.0, ep.mdRho[2] = 0.0;
-    ep.mdE[0] = 0.0, ep.mdE[1] = 100.0, ep.mdE[2] = 175.0;
-    ep.mdInterval = 0.5;
-    ep.mdPeak = 200.0;
-    return ep;
-  }
+  static CEnvelopePoints Points() { return test::ExactPoints(); }
 
  private slots:
   void SigmaPrimeButtonsCopyTheFieldsBothWays() {
@@ -62,24 +37,24 @@ class CSigmaWindowsTest : public QObject {
     for (const char* pszName : {"Rho", "Sigma", "Rho0", "Rho1", "IncRho"}) QCOMPARE(Text(window, pszName), QString("0"));
     QVERIFY(!Child<QCheckBox>(window, "LineFormat")->isChecked());
 
-    SetText(window, "Rho", "75");
+    TypeInto(window, "Rho", "75");
     Click(window, "GetSigma");
     QCOMPARE(Text(window, "Sigma"), QString("63"));
-    SetText(window, "Sigma", "120");
+    TypeInto(window, "Sigma", "120");
     Click(window, "GetRho");
     QCOMPARE(Text(window, "Rho"), QString("37"));
-    SetText(window, "Rho", "-10");  // taken as 0
+    TypeInto(window, "Rho", "-10");  // taken as 0
     Click(window, "GetSigma");
     QCOMPARE(Text(window, "Rho"), QString("0"));
     QCOMPARE(Text(window, "Sigma"), QString("175"));
-    SetText(window, "Sigma", "1000");
+    TypeInto(window, "Sigma", "1000");
     Click(window, "GetRho");
     QCOMPARE(Text(window, "Rho"), QString("-1"));
 
     Click(window, "Generate");
     QCOMPARE(LastMessage(prompts), QString("Please, introduce the range values and increment for rho"));
-    SetText(window, "Rho1", "100");
-    SetText(window, "IncRho", "50");
+    TypeInto(window, "Rho1", "100");
+    TypeInto(window, "IncRho", "50");
     Child<QCheckBox>(window, "LineFormat")->setChecked(true);
     Click(window, "Generate");
     QCOMPARE(LastMessage(prompts), QString::fromStdString("The filename is: " + dir.Path("STAR.bfr")));
@@ -113,21 +88,21 @@ class CSigmaWindowsTest : public QObject {
     QWidget& window = *pWindow;
     QVERIFY(Child<QLineEdit>(window, "Sigma")->isReadOnly());
     QVERIFY(Child<QLineEdit>(window, "Rho")->isReadOnly());
-    SetText(window, "SigmaRho", "2.5");
+    TypeInto(window, "SigmaRho", "2.5");
     Click(window, "GetSigma");
     QCOMPARE(Text(window, "Sigma"), QString("12.5"));
-    SetText(window, "RhoSigma", "3");
+    TypeInto(window, "RhoSigma", "3");
     Click(window, "GetRho");
     QCOMPARE(Text(window, "Rho"), QString("7"));
-    SetText(window, "RhoSigma", "nan");  // not a number: refused by name, nothing computed
+    TypeInto(window, "RhoSigma", "nan");  // not a number: refused by name, nothing computed
     Click(window, "GetRho");
     QCOMPARE(LastMessage(prompts), QString("Please, enter a number in \"sigma (bits)\""));
     QCOMPARE(Text(window, "RhoSigma"), QString("nan"));
     QCOMPARE(Text(window, "Rho"), QString("7"));
-    SetText(window, "RhoSigma", "0");
+    TypeInto(window, "RhoSigma", "0");
     Click(window, "GetRho");
     QCOMPARE(Text(window, "Rho"), QString("10"));
-    SetText(window, "FileRho", "5");
+    TypeInto(window, "FileRho", "5");
     Click(window, "Generate");
     QCOMPARE(QString::fromStdString(test::ReadBytes(dir.Path("LAMBS.5.buf"))), QString("0\n0\n5\n"));
     QCOMPARE(LastMessage(prompts), QString::fromStdString("The filename is: " + dir.Path("LAMBS.5.buf")));

@@ -14,9 +14,6 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "envelope/tool_charts.h"
 
 namespace tarve {
 
@@ -28,14 +25,7 @@ constexpr const char* TITLE = "Sigma'(rho) utilities";
 
 CSigmaPrimeWindow::CSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,
                                      CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName), mpPrompts(pPrompts) {
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("SigmaPrime");
-
+    : CToolWindow(pParent, pPrompts, TITLE, "SigmaPrime"), mDlg(ep, strBaseName) {
   auto* pFunction = new QGroupBox("Function Sigma'(rho): Calculus of Sigma (bucket) given rho", this);
   mpRho = NewField(pFunction, "Rho", false);
   mpSigma = NewField(pFunction, "Sigma", false);
@@ -82,11 +72,10 @@ CSigmaPrimeWindow::CSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep
   pLayout->addWidget(pFunction);
   pLayout->addWidget(pFile);
 
-  connect(pGetSigma, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGetSigma);
-  connect(pGetRho, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGetRho);
-  connect(pGenerate, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnGenerate);
+  connect(pGetSigma, &QPushButton::clicked, this, [this] { Run(mDlg, &CSigmaPrimeDlg::OnGetSigma); });
+  connect(pGetRho, &QPushButton::clicked, this, [this] { Run(mDlg, &CSigmaPrimeDlg::OnGetRho); });
+  connect(pGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &CSigmaPrimeDlg::OnGenerate); });
   connect(pPlot, &QPushButton::clicked, this, &CSigmaPrimeWindow::OnPlot);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
@@ -102,7 +91,7 @@ void CSigmaPrimeWindow::ToWidgets() {
 }
 
 bool CSigmaPrimeWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpRho, "Rho (b/s):", mDlg.mdRho);
   fields.Number(mpSigma, "Sigma (bits):", mDlg.mdSigma);
   fields.Number(mpRho0, "Rho0 :", mDlg.mdRho0);
@@ -112,32 +101,8 @@ bool CSigmaPrimeWindow::FromWidgets() {
   return fields.Accepted();
 }
 
-void CSigmaPrimeWindow::OnGetSigma() {
-  if (!FromWidgets()) return;
-  mDlg.OnGetSigma();
-  ToWidgets();
-}
-
-void CSigmaPrimeWindow::OnGetRho() {
-  if (!FromWidgets()) return;
-  mDlg.OnGetRho(*mpPrompts);
-  ToWidgets();
-}
-
-void CSigmaPrimeWindow::OnGenerate() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerate(*mpPrompts);
-  ToWidgets();
-}
-
-// The curve over Rho0 .. Rho1, or over 0 .. the peak rate while no range is given.
 void CSigmaPrimeWindow::OnPlot() {
-  if (!FromWidgets()) return;
-  const bool bRange = mDlg.mdRho1 != mDlg.mdRho0;
-  double dRho = 0.0, dSigma = 0.0;
-  const bool bMark = mDlg.LastComputation(dRho, dSigma);
-  OpenChartWindow(this, SigmaCurveChart(mDlg.mEnvelopePoints, bRange ? mDlg.mdRho0 : 0.0,
-                                        bRange ? mDlg.mdRho1 : mDlg.mEnvelopePoints.mdPeak, bMark, dRho, dSigma));
+  if (FromWidgets()) OpenChartWindow(this, mDlg.OnPlot());
 }
 
 void RunSigmaPrimeWindow(QWidget* pParent, const CEnvelopePoints& ep, const std::string& strBaseName,

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/sigma/sigma_prime_dlg.h"
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace tarve {
 
-class CSigmaPrimeWindow : public QDialog {
+class CSigmaPrimeWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null.
@@ -25,16 +25,11 @@ class CSigmaPrimeWindow : public QDialog {
   void SetInput(const SInputFile& input) { mDlg.mInput = input; }
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnGetSigma();
-  void OnGetRho();
-  void OnGenerate();
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnPlot();
 
   CSigmaPrimeDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpRho = nullptr;
   QLineEdit* mpSigma = nullptr;
   QLineEdit* mpRho0 = nullptr;

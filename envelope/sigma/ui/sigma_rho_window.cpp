@@ -15,9 +15,6 @@
 
 #include "base/ui/chart_window.h"
 #include "base/ui/fields.h"
-#include "base/ui/help_launcher.h"
-#include "base/ui/qt_prompts.h"
-#include "envelope/tool_charts.h"
 
 namespace tarve {
 
@@ -28,14 +25,8 @@ constexpr const char* TITLE = "Sigma(rho) utilities";
 }  // namespace
 
 CSigmaRhoWindow::CSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts)
-    : QWidget(pParent, Qt::Window), mDlg(std::move(pTrace)), mpPrompts(pPrompts) {
+    : CToolWindow(pParent, pPrompts, TITLE, "SigmaRho"), mDlg(std::move(pTrace)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  if (!mpPrompts) {
-    mpOwnPrompts = std::make_unique<CQtPrompts>(this);
-    mpPrompts = mpOwnPrompts.get();
-  }
-  setWindowTitle(TITLE);
-  setObjectName("SigmaRho");
 
   auto* pSigmaGroup = new QGroupBox("Get sigma (buffer) for a given drain rate rho", this);
   mpSigmaRho = NewField(pSigmaGroup, "SigmaRho", false);
@@ -87,11 +78,10 @@ CSigmaRhoWindow::CSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pP
   pLayout->addWidget(pRhoGroup);
   pLayout->addWidget(pFileGroup);
 
-  connect(pGetSigma, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGetSigma);
-  connect(pGetRho, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGetRho);
-  connect(pGenerate, &QPushButton::clicked, this, &CSigmaRhoWindow::OnGenerate);
+  connect(pGetSigma, &QPushButton::clicked, this, [this] { Run(mDlg, &CSigmaRhoDlg::OnGetSigma); });
+  connect(pGetRho, &QPushButton::clicked, this, [this] { Run(mDlg, &CSigmaRhoDlg::OnGetRho); });
+  connect(pGenerate, &QPushButton::clicked, this, [this] { Run(mDlg, &CSigmaRhoDlg::OnGenerate); });
   connect(pPlot, &QPushButton::clicked, this, &CSigmaRhoWindow::OnPlot);
-  InstallHelpKey(this, TITLE);
   ToWidgets();
 }
 
@@ -107,30 +97,12 @@ void CSigmaRhoWindow::ToWidgets() {
 }
 
 bool CSigmaRhoWindow::FromWidgets() {
-  CWidgetFields fields(*mpPrompts);
+  CWidgetFields fields(Prompts());
   fields.Number(mpSigmaRho, "rho (b/s):", mDlg.mdSigmaRho);
   fields.Number(mpRhoSigma, "sigma (bits) :", mDlg.mdRhoSigma);
   fields.Number(mpFileRho, "Rho (b/s):", mDlg.mdFileRho);
   mDlg.mbInALine = mpInALine->isChecked();
   return fields.Accepted();
-}
-
-void CSigmaRhoWindow::OnGetSigma() {
-  if (!FromWidgets()) return;
-  mDlg.OnGetSigma(*mpPrompts);
-  ToWidgets();
-}
-
-void CSigmaRhoWindow::OnGetRho() {
-  if (!FromWidgets()) return;
-  mDlg.OnGetRho(*mpPrompts);
-  ToWidgets();
-}
-
-void CSigmaRhoWindow::OnGenerate() {
-  if (!FromWidgets()) return;
-  mDlg.OnGenerate(*mpPrompts);
-  ToWidgets();
 }
 
 QWidget* OpenSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompts) {
@@ -140,12 +112,7 @@ QWidget* OpenSigmaRhoWindow(QWidget* pParent, TracePtr pTrace, CPrompts* pPrompt
 }
 
 void CSigmaRhoWindow::OnPlot() {
-  if (!FromWidgets()) return;
-  const CTrace& trace = mDlg.Trace();
-  // The marked point is the last "Get sigma -->" (its sigma is 0 before the first one).
-  const bool bMark = mDlg.mdSigma > 0.0;
-  OpenChartWindow(this, SigmaTraceCurveChart(trace.mpdSamples, trace.mdInterval, 0.0, trace.mdPeak, 200, bMark,
-                                             mDlg.mdSigmaRho, mDlg.mdSigma));
+  if (FromWidgets()) OpenChartWindow(this, mDlg.OnPlot());
 }
 
 }  // namespace tarve

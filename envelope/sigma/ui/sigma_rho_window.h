@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
 
 #include "base/prompts.h"
+#include "base/ui/tool_window.h"
 #include "envelope/sigma/sigma_rho_dlg.h"
 
 class QCheckBox;
@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace tarve {
 
-class CSigmaRhoWindow : public QWidget {
+class CSigmaRhoWindow : public CToolWindow<QWidget> {
   Q_OBJECT
  public:
   // The window keeps the trace pointer: loading another trace never frees its samples.
@@ -22,16 +22,11 @@ class CSigmaRhoWindow : public QWidget {
   const CSigmaRhoDlg& Logic() const { return mDlg; }
 
  private:
-  void ToWidgets();
-  bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
-  void OnGetSigma();
-  void OnGetRho();
-  void OnGenerate();
+  void ToWidgets() override;
+  bool FromWidgets() override;
   void OnPlot();
 
   CSigmaRhoDlg mDlg;
-  std::unique_ptr<CPrompts> mpOwnPrompts;
-  CPrompts* mpPrompts = nullptr;
   QLineEdit* mpSigmaRho = nullptr;
   QLineEdit* mpSigma = nullptr;
   QLineEdit* mpRhoSigma = nullptr;
