@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/random15.h"
 #include "envelope/buffer_opt_dlg.h"
 #include "envelope/sigma_rho.h"
 #include "traffic/tests/test_files.h"
@@ -137,11 +138,8 @@ TEST(MultiplexBacklog, AddsTheActiveQueuesAtEachTime) {
 }
 
 TEST(MultiplexBacklog, EqualsThePlainDefinitionBitForBit) {
-  uint32_t uState = 12345;
-  auto next = [&uState] {
-    uState = uState * 214013u + 2531011u;
-    return (uState >> 16) & 32767u;
-  };
+  CRandom15 random(12345);
+  auto next = [&random] { return random.Next(); };
   std::vector<std::vector<double>> traces(7);
   std::vector<const double*> samples;
   std::vector<uint32_t> counts;
