@@ -52,6 +52,15 @@ std::optional<double> FieldNumber(std::string_view strText) {
   return dValue;
 }
 
+std::string FieldText(double dValue) {
+  if (!std::isfinite(dValue)) return "-";
+  std::string strText = Format("%.15g", dValue);
+  if (FieldNumber(strText) != dValue) strText = Format("%.17g", dValue);
+  return strText;
+}
+
+std::string FieldTextDigits(double dValue, int iDigits) { return Format("%.*g", iDigits, dValue); }
+
 std::optional<uint32_t> FieldUnsigned(std::string_view strText) {
   std::string_view str = Trimmed(strText);
   if (!str.empty() && str.front() == '+') str.remove_prefix(1);

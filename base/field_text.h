@@ -18,6 +18,14 @@ namespace tarve {
 std::optional<double> FieldNumber(std::string_view strText);
 std::optional<uint32_t> FieldUnsigned(std::string_view strText);
 
+// A member as its field shows it: the shorter of "%.15g" and "%.17g" that FieldNumber reads
+// back as the same value; "-" for a value that is not a finite number.
+std::string FieldText(double dValue);
+// A member shown with at most iDigits significant digits ("%.*g"), for a field that reads
+// better short (0.00252 rather than 0.0025199999999999997) and keeps its member exact another
+// way; a value that is not finite prints as "%g" prints it.
+std::string FieldTextDigits(double dValue, int iDigits);
+
 // The label as the message names it: the window's label without its closing ":" or "=" and
 // blanks ("Delay (s) :" is named "Delay (s)").
 std::string FieldName(std::string_view strLabel);

@@ -42,6 +42,11 @@ double LeadingNumber(const char* pszText) {
   return strtod_l(pszText, nullptr, cLocale);
 }
 
+double LeadingFiniteNumber(const char* pszText) {
+  const double dValue = LeadingNumber(pszText);
+  return std::isfinite(dValue) ? dValue : 0.0;
+}
+
 int64_t LeadingInteger64(const char* pszText) {
   const char* p = pszText;
   while (*p == ' ' || *p == '\t') ++p;

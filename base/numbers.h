@@ -19,6 +19,9 @@ int64_t TruncI64(double dValue);
 // The leading number of a text as the C library's strtod reads it in the "C" locale (leading blanks skipped,
 // optional sign, digits, decimal part and exponent; the rest ignored); 0 when there is none.
 double LeadingNumber(const char* pszText);
+// The same, with 0 for a number that is not finite ("inf", "nan", "1e999"): a settings value
+// read as a number.
+double LeadingFiniteNumber(const char* pszText);
 
 // The leading integer of a text, as a private-profile integer read takes it: leading blanks,
 // an optional sign, then decimal digits; 0 when there are none. Saturates at the int32 limits.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random15.h"
 #include "traffic/trace_files.h"
 
 namespace tarve::bench {
@@ -22,10 +23,9 @@ inline std::vector<double> VideoTrace(uint32_t uFrames, std::string& strSource) 
   } else {
     strSource = "synthetic trace (news_mpeg2.wrt not found)";
     frames.clear();
-    uint32_t uState = 1;
+    tarve::CRandom15 random(1);
     for (uint32_t i = 0; i < 20'500; ++i) {
-      uState = uState * 214013u + 2531011u;
-      const uint32_t uRandom = (uState >> 16) & 32767u;
+      const uint32_t uRandom = random.Next();
       frames.push_back((i % 15 == 0) ? 400000.0 + uRandom * 12.0 : 20000.0 + uRandom * 4.0);
     }
   }

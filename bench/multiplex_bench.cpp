@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random15.h"
 #include "envelope/node/buffer_opt.h"
 #include "traffic/trace_files.h"
 
@@ -35,10 +36,9 @@ struct SFlows {
 
 std::vector<double> Synthetic(uint32_t uSeed) {
   std::vector<double> v(MAX_FRAMES);
-  uint32_t uState = uSeed;
+  tarve::CRandom15 random(uSeed);
   for (uint32_t i = 0; i < MAX_FRAMES; ++i) {
-    uState = uState * 214013u + 2531011u;
-    const uint32_t uRandom = (uState >> 16) & 32767u;
+    const uint32_t uRandom = random.Next();
     v[i] = ((i % 12 == 0) ? 150000.0 + uRandom * 8.0 : 8000.0 + uRandom * 2.0) / INTERVAL;
   }
   return v;

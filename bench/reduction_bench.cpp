@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/random15.h"
 #include "traffic/reduction.h"
 #include "traffic/trace_files.h"
 
@@ -21,10 +22,9 @@ constexpr double FRACTION = 0.10;
 // A video-like trace in b/s with many equal values: the 15-bit generator of the system.
 std::vector<double> MakeTrace(size_t n) {
   std::vector<double> samples(n);
-  uint32_t uState = 7;
+  tarve::CRandom15 random(7);
   for (size_t i = 0; i < n; ++i) {
-    uState = uState * 214013u + 2531011u;
-    const uint32_t uRandom = (uState >> 16) & 32767u;
+    const uint32_t uRandom = random.Next();
     samples[i] = (i % 12 == 0) ? 3750000.0 + uRandom * 200.0 : 200000.0 + uRandom * 50.0;
   }
   return samples;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "base/numbers.h"
+#include "base/random15.h"
 #include "traffic/trace_files.h"
 #include "traffic/traffic_bar.h"
 
@@ -31,11 +32,10 @@ const std::string& TraceFile() {
     std::FILE* pFile = std::fopen(strFile.c_str(), "wb");
     if (!pFile) std::abort();
     std::fputs("# generated trace: frame sizes in bits\n# 25 frames per second\n", pFile);
-    uint32_t uState = 1;
+    tarve::CRandom15 random(1);
     std::string strBlock;
     for (uint32_t i = 0; i < LINES; ++i) {
-      uState = uState * 214013u + 2531011u;
-      uint32_t uRandom = (uState >> 16) & 32767u;
+      uint32_t uRandom = random.Next();
       uint32_t uFrame = (i % 12 == 0) ? 150000 + uRandom * 8 : 8000 + uRandom * 2;
       strBlock += std::to_string(uFrame);
       strBlock += '\n';

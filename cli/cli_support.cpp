@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "cli/option_rules.h"
+#include "envelope/points/envelope_points_commands.h"
 #include "traffic/traffic_bar.h"
 #include "traffic/traffic_load_dlg.h"
 
@@ -79,6 +80,18 @@ CSettings CommandSettings(const std::string& strGiven, CPrompts& prompts) {
     throw SCommandFailed{};
   }
   return settings;
+}
+
+bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoints& ep, EPointsLog eLog) {
+  if (eLog == EPointsLog::AsReadCommand) {
+    prompts.QueueFile(strFile);
+    std::string strBase;
+    return ReadEnvelopePoints(prompts, ep, strBase);
+  }
+  const EVpdRead eRead = ReadEnvelopePointsFile(strFile, ep);
+  if (eRead == EVpdRead::Ok) return true;
+  prompts.MessageBox(VpdReadError(eRead, strFile), EIcon::Error);
+  return false;
 }
 
 std::string ExecutablePath() {

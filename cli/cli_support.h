@@ -6,6 +6,7 @@
 
 #include "base/prompts.h"
 #include "base/settings.h"
+#include "envelope/points/envelope_points.h"
 #include "traffic/trace.h"
 
 namespace tarve::cli {
@@ -41,6 +42,15 @@ void AddTraceOptions(CLI::App* pCommand, STraceOptions& options);
 // Loads the trace as "Read Traffic" does, logging its "Traffic load..." block; null (the
 // message already on stderr) when it cannot be loaded.
 TracePtr LoadTrace(const STraceOptions& options, CCliPrompts& prompts);
+
+// How a command reads its .vpd file: without a log line, or with the lines "Read Envelope
+// Points..." logs ("Reading Envelope Points...", then the file name or the file error).
+enum class EPointsLog { Quiet, AsReadCommand };
+
+// Reads the envelope points of strFile; false, with the reason on stderr, when the file is
+// refused.
+bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoints& ep,
+                EPointsLog eLog = EPointsLog::Quiet);
 
 // The path of the running executable (for TARVE.ini beside it).
 std::string ExecutablePath();

@@ -90,14 +90,12 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
   pShow->add_option("FILE", *pFile, "Envelope points file (.vpd)")->required();
   pShow->callback([&run, pFile] {
     CCliPrompts prompts;
-    prompts.QueueFile(*pFile);
     CEnvelopePoints ep;
-    std::string strBase;
-    if (!ReadEnvelopePoints(prompts, ep, strBase)) {
+    if (!ReadPoints(prompts, *pFile, ep, EPointsLog::AsReadCommand)) {
       run.iStatus = 1;
       return;
     }
-    CEnvelopePointsDlg dlg(ep, strBase);
+    CEnvelopePointsDlg dlg(ep, EnvelopePointsBaseName(*pFile));
     dlg.OnInitDialog();
     std::fflush(stdout);
     std::printf("%s\n", SHOW_HEADER);

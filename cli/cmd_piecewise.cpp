@@ -25,14 +25,6 @@ constexpr const char* YES_HELP =
 
 constexpr const char* BASE_HELP = "BASE being the .vpd path up to and including its last dot";
 
-// Reads the .vpd file; false (the reason on stderr) when it is refused.
-bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoints& ep) {
-  const EVpdRead eRead = ReadEnvelopePointsFile(strFile, ep);
-  if (eRead == EVpdRead::Ok) return true;
-  prompts.MessageBox(VpdReadError(eRead, strFile), EIcon::Error);
-  return false;
-}
-
 struct SPleOptions {
   std::string strFile;
   bool bLine = false;

@@ -38,13 +38,6 @@ struct SFileOptions {
   bool bYes = false;
 };
 
-// Reads the .vpd as "Read Envelope Points..." does (logging its lines); false, with the
-// message on stderr, when it is refused.
-bool ReadPoints(CCliPrompts& prompts, const std::string& strFile, CEnvelopePoints& ep, std::string& strBase) {
-  prompts.QueueFile(strFile);
-  return ReadEnvelopePoints(prompts, ep, strBase);
-}
-
 void AddVpd(CLI::App* pCommand, std::string& strFile) {
   pCommand->add_option("FILE", strFile, "Envelope points file (.vpd)")->required();
 }
@@ -77,11 +70,11 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   pCommand->callback([&run, pReserve] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
-    std::string strBase;
-    if (!ReadPoints(prompts, pReserve->strFile, ep, strBase)) {
+    if (!ReadPoints(prompts, pReserve->strFile, ep, EPointsLog::AsReadCommand)) {
       run.iStatus = 1;
       return;
     }
+    const std::string strBase = EnvelopePointsBaseName(pReserve->strFile);
     const CNetworkParamsDlg network = NetworkParameters(pReserve->network);
     COptimalReservationDlg dlg(ep, strBase, network);
     dlg.mdD = pReserve->dD;
@@ -130,11 +123,11 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   pTable->callback([&run, pFile] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
-    std::string strBase;
-    if (!ReadPoints(prompts, pFile->strFile, ep, strBase)) {
+    if (!ReadPoints(prompts, pFile->strFile, ep, EPointsLog::AsReadCommand)) {
       run.iStatus = 1;
       return;
     }
+    const std::string strBase = EnvelopePointsBaseName(pFile->strFile);
     const CNetworkParamsDlg network = NetworkParameters(pFile->network);
     COptimalReservationDlg dlg(ep, strBase, network);
     dlg.mbPg = pFile->bPg;
@@ -155,11 +148,11 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   pShaperCommand->callback([&run, pShaper] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
-    std::string strBase;
-    if (!ReadPoints(prompts, pShaper->strFile, ep, strBase)) {
+    if (!ReadPoints(prompts, pShaper->strFile, ep, EPointsLog::AsReadCommand)) {
       run.iStatus = 1;
       return;
     }
+    const std::string strBase = EnvelopePointsBaseName(pShaper->strFile);
     const CNetworkParamsDlg network = NetworkParameters(pShaper->network);
     COptimalShaperDlg dlg(ep, strBase, network);
     dlg.mdD = pShaper->dD;
@@ -176,11 +169,11 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   pShaperTable->callback([&run, pShaperFile] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
-    std::string strBase;
-    if (!ReadPoints(prompts, pShaperFile->strFile, ep, strBase)) {
+    if (!ReadPoints(prompts, pShaperFile->strFile, ep, EPointsLog::AsReadCommand)) {
       run.iStatus = 1;
       return;
     }
+    const std::string strBase = EnvelopePointsBaseName(pShaperFile->strFile);
     const CNetworkParamsDlg network = NetworkParameters(pShaperFile->network);
     COptimalShaperDlg dlg(ep, strBase, network);
     dlg.mdD0 = pShaperFile->dD0, dlg.mdD1 = pShaperFile->dD1, dlg.mdIncD = pShaperFile->dIncD;

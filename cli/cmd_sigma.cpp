@@ -55,9 +55,7 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
   pCommand->callback([&run, pSigma, pCommand] {
     CCliPrompts prompts;
     CEnvelopePoints ep;
-    const EVpdRead eRead = ReadEnvelopePointsFile(pSigma->strFile, ep);
-    if (eRead != EVpdRead::Ok) {
-      prompts.MessageBox(VpdReadError(eRead, pSigma->strFile), EIcon::Error);
+    if (!ReadPoints(prompts, pSigma->strFile, ep)) {
       run.iStatus = 1;
       return;
     }

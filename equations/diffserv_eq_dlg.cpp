@@ -16,18 +16,6 @@ namespace {
 
 constexpr const char* SECTION = "DiffServEq";
 
-double SettingsNumber(const std::string& strText) {
-  double dValue = LeadingNumber(strText.c_str());
-  return std::isfinite(dValue) ? dValue : 0.0;
-}
-
-std::string FieldText(double dValue) {
-  if (!std::isfinite(dValue)) return "-";
-  std::string strText = Format("%.15g", dValue);
-  if (FieldNumber(strText) != dValue) strText = Format("%.17g", dValue);
-  return strText;
-}
-
 uint32_t ReadU32(const CSettings& settings, const char* pszKey) {
   int64_t iValue = LeadingInteger64(settings.GetString(SECTION, pszKey, "0").c_str());
   if (iValue < 0) return 0;
@@ -77,7 +65,7 @@ void CDiffServEqDlg::MembersToFields() {
 void CDiffServEqDlg::LoadSettings(const CSettings& settings) {
   muR = ReadU32(settings, "R");
   muB = ReadU32(settings, "B");
-  mdD = SettingsNumber(settings.GetString(SECTION, "D", "0.0"));
+  mdD = LeadingFiniteNumber(settings.GetString(SECTION, "D", "0.0").c_str());
   MembersToFields();
 }
 

@@ -15,21 +15,6 @@ namespace {
 
 constexpr const char* SECTION = "IntServEq";
 
-// A settings value: its leading number, and 0 for one that is not finite ("inf", "1e999").
-double SettingsNumber(const std::string& strText) {
-  double dValue = LeadingNumber(strText.c_str());
-  return std::isfinite(dValue) ? dValue : 0.0;
-}
-
-// A member as its field shows it: the shortest of "%.15g" and "%.17g" that reads back as the
-// same value; "-" for a result that is not a finite number.
-std::string FieldText(double dValue) {
-  if (!std::isfinite(dValue)) return "-";
-  std::string strText = Format("%.15g", dValue);
-  if (FieldNumber(strText) != dValue) strText = Format("%.17g", dValue);
-  return strText;
-}
-
 double ReadInteger(const CSettings& settings, const char* pszKey) {
   return static_cast<double>(LeadingInteger64(settings.GetString(SECTION, pszKey, "0").c_str()));
 }
@@ -123,7 +108,7 @@ void CIntServEqDlg::LoadSettings(const CSettings& settings) {
   mdRho = ReadInteger(settings, "RHO");
   mdPeak = ReadInteger(settings, "PEAK");
   mdR = ReadInteger(settings, "R");
-  mdD = SettingsNumber(settings.GetString(SECTION, "D", "0.0"));
+  mdD = LeadingFiniteNumber(settings.GetString(SECTION, "D", "0.0").c_str());
   mstrIetfRate.clear();
   mstrPgRate.clear();
   mdIetfDelay = 0.0;

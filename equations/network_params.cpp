@@ -15,9 +15,8 @@ constexpr const char* SECTION = "Network";
 
 std::string RowKey(const char* pszName, int iRow) { return Format("%s%d", pszName, iRow + 1); }
 
-// A member as its field shows it: ten significant digits fit the field and read well
-// (0.00252 rather than 0.0025199999999999997).
-std::string FieldText(double dValue) { return Format("%.10g", dValue); }
+// A member as its field shows it: ten significant digits fit the field and read well.
+std::string ShownText(double dValue) { return FieldTextDigits(dValue, 10); }
 
 std::string_view Trimmed(std::string_view str) {
   while (!str.empty() && (str.front() == ' ' || str.front() == '\t')) str.remove_prefix(1);
@@ -28,7 +27,7 @@ std::string_view Trimmed(std::string_view str) {
 // A field into its member. A field that still shows the member (its text, or the number that
 // text reads as) keeps the member exact; anything else is read by the fields' rule.
 void ReadShown(CFieldReader& reader, const std::string& strText, const std::string& strLabel, double& dValue) {
-  const std::string strShown = FieldText(dValue);
+  const std::string strShown = ShownText(dValue);
   if (Trimmed(strText) == strShown) return;
   double dRead = dValue;
   if (!reader.Number(strText, strLabel, dRead)) return;
@@ -101,13 +100,13 @@ bool CNetworkParamsDlg::TakeFields(CPrompts& prompts) {
 
 void CNetworkParamsDlg::MembersToFields() {
   for (int i = 0; i < NETWORK_ROWS; ++i) {
-    mFields.strBW[i] = FieldText(mdBW[i]);
-    mFields.strMTU[i] = FieldText(mdMTU[i]);
+    mFields.strBW[i] = ShownText(mdBW[i]);
+    mFields.strMTU[i] = ShownText(mdMTU[i]);
   }
-  mFields.strM = FieldText(mdM);
-  mFields.strCtot = FieldText(mdCtot);
-  mFields.strDtot = FieldText(mdDtot);
-  mFields.strEtot = FieldText(mdEtot);
+  mFields.strM = ShownText(mdM);
+  mFields.strCtot = ShownText(mdCtot);
+  mFields.strDtot = ShownText(mdDtot);
+  mFields.strEtot = ShownText(mdEtot);
   mFields.strHops = Format("%u", muHops);
 }
 

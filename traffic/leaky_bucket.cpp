@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/table_file.h"
 #include "traffic/derived_files.h"
 #include "traffic/tool_charts.h"
 #include "traffic/trace_files.h"
@@ -104,14 +105,7 @@ bool CLeakyBucketDlg::OnGenerateFile(CPrompts& prompts) {
   FramesToBandwidth(output, dInterval);
   mShaped = output;
   if (!MayOverwrite(prompts, trace, strFile)) return false;
-  if (!WriteNumbers(strFile, output, mbInOneLine)) {
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strFile.c_str());
-    return false;
-  }
-  LogMessage("  The filename is: %s", strFile.c_str());
-  prompts.MessageBox("The filename is: " + strFile, EIcon::Information);
-  return true;
+  return ReportFileWrite(prompts, strFile, WriteNumbers(strFile, output, mbInOneLine));
 }
 
 std::optional<SChart> CLeakyBucketDlg::OnPlot() const {

@@ -57,7 +57,9 @@ TEST(CommandTable, EveryCommandHasOneRowAndAKnownMenu) {
     EXPECT_TRUE(seen.insert(int(command.eId)).second) << command.pszText;
     EXPECT_TRUE(menus.count(command.eMenu)) << command.pszText;
   }
-  EXPECT_EQ(seen.size(), size_t(int(ECommand::FileSave) + 1));
+  // File 4, Edit 4, Network 3, Traffic 15, Envelope Points 10, Schedulability 3, Aggregation 2,
+  // Network simulation 1, In beta 2, Window 3, Help 1 and 3 reached by accelerator only.
+  EXPECT_EQ(seen.size(), 51u);
   for (const SToolbarEntry& entry : ToolbarEntries()) {
     if (entry.bSeparator) continue;
     EXPECT_STRNE(CommandOf(entry.eCommand).pszIconText, "") << int(entry.eCommand);

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "base/chart_data.h"
+#include "base/random15.h"
 #include "base/ui/chart_window.h"
 
 using namespace tarve;
@@ -28,11 +29,10 @@ SChart BigChart(size_t n, size_t uSpike) {
   SChartSeries rate{"Rate", SChartSeries::EKind::Steps, {}, {}};
   rate.x.resize(n + 1);
   rate.y.resize(n + 1);
-  uint32_t uState = 1;
+  CRandom15 random(1);
   for (size_t i = 0; i < n; ++i) {
-    uState = uState * 214013u + 2531011u;
     rate.x[i] = 0.04 * static_cast<double>(i);
-    rate.y[i] = 400000.0 + static_cast<double>((uState >> 16) & 32767) * 10.0;
+    rate.y[i] = 400000.0 + static_cast<double>(random.Next()) * 10.0;
   }
   rate.y[uSpike] = 5e6;
   rate.x[n] = 0.04 * static_cast<double>(n);

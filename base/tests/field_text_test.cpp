@@ -70,6 +70,35 @@ TEST(FieldText, TheDecimalPointDoesNotFollowTheUserLocale) {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+// The shown text reads back as the member: 15 digits where they suffice, 17 where not.
+TEST(FieldText, AMemberIsShownSoThatItReadsBackAsItself) {
+  struct SCase {
+    double dValue;
+    const char* pszText;
+  };
+  const SCase cases[] = {
+      {0.0, "0"},
+      {-2.5, "-2.5"},
+      {0.1, "0.1"},
+      {1e21, "1e+21"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3.0, "0.33333333333333331"},
+      {HUGE_VAL, "-"},
+      {-HUGE_VAL, "-"},
+      {NAN, "-"},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(FieldText(c.dValue), c.pszText) << c.pszText;
+    if (std::isfinite(c.dValue)) {
+      EXPECT_EQ(FieldNumber(FieldText(c.dValue)), c.dValue) << c.pszText;
+    }
+  }
+  EXPECT_EQ(FieldTextDigits(0.0025199999999999997, 10), "0.00252");
+  EXPECT_EQ(FieldTextDigits(155000000.0, 10), "155000000");
+  EXPECT_EQ(FieldTextDigits(1.0 / 3.0, 10), "0.3333333333");
+  EXPECT_EQ(FieldTextDigits(HUGE_VAL, 10), "inf");
+}
+
 TEST(FieldText, MessagesNameTheFieldByItsLabel) {
   const struct {
     const char* pszLabel;

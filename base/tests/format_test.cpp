@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/random15.h"
+
 namespace tarve {
 namespace {
 
@@ -63,9 +65,10 @@ TEST(Format, Int64Conversions) {
 
 TEST(Format, FixedAgreesWithPrintfOffHalves) {
   // Away from exact halves the helper is glibc's correctly rounded conversion.
-  uint32_t state = 12345;
+  CRandom15 random(12345);
   for (int i = 0; i < 20000; ++i) {
-    state = state * 214013u + 2531011u;
+    random.Next();
+    const uint32_t state = random.State();
     double value = (static_cast<double>(state) - 2147483648.0) / 977.0;
     int precision = static_cast<int>(state % 7);
     std::string got = Format("%.*f", precision, value);

@@ -72,6 +72,9 @@ TEST(Numbers, LeadingNumbersOfTexts) {
   EXPECT_EQ(LeadingNumber("  12.5e1 bits"), 125.0);
   EXPECT_EQ(LeadingNumber("abc"), 0.0);
   EXPECT_EQ(LeadingNumber(""), 0.0);
+  EXPECT_EQ(LeadingFiniteNumber(" 0.25s"), 0.25);
+  for (const char* pszText : {"inf", "-INF", "nan", "1e999", "-1e999", "abc"})
+    EXPECT_EQ(LeadingFiniteNumber(pszText), 0.0) << pszText;
   EXPECT_EQ(LeadingInteger(" -42x"), -42);
   EXPECT_EQ(LeadingInteger("+7"), 7);
   EXPECT_EQ(LeadingInteger("0.0"), 0);

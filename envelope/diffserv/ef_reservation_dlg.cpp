@@ -11,6 +11,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/table_file.h"
 #include "envelope/diffserv/ef_reservation.h"
 #include "envelope/reservation/reservation_dlg.h"
 #include "equations/solution.h"
@@ -48,28 +49,6 @@ std::string RowText(const char* pszFirst, double dFirst, double dB, double dR, d
   AppendField(strText, "%8.2f", dU);
   strText += '\n';
   return strText;
-}
-
-bool Write(std::FILE* pFile, const std::string& strText) {
-  return std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
-}
-
-void ReportFileError(CPrompts& prompts, const std::string& strPath) {
-  prompts.MessageBox("File error", EIcon::Error);
-  LogMessage("  File error: %s", strPath.c_str());
-}
-
-// Closes the file and reports the outcome of the whole write.
-bool Finish(CPrompts& prompts, std::FILE* pFile, bool bWritten, const std::string& strPath) {
-  bWritten = std::fclose(pFile) == 0 && bWritten;
-  if (!bWritten) {
-    // A table cut short by a write error is reported like a file that did not open.
-    ReportFileError(prompts, strPath);
-    return false;
-  }
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
 }
 
 std::string Header(const CNetworkParamsDlg& network, const CTrace& trace) {
@@ -122,18 +101,14 @@ bool CDiffServEFDlg::OnGenerateFile(CPrompts& prompts) {
   if (!TableDelays(prompts, mdD0, mdD1, mdIncD, delays)) return false;
   const std::string strPath = FilePath();
   if (!MayOverwrite(prompts, *mpTrace, strPath)) return false;
+  CTableFile file(prompts, strPath);
+  if (!file.IsOpen()) return false;
   std::optional<CWaitCursor> wait(std::in_place, prompts);
-  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
-  if (!pFile) {
-    wait.reset();
-    ReportFileError(prompts, strPath);
-    return false;
-  }
   const CTrace& trace = *mpTrace;
   const std::span<const double> samples = Samples(trace);
   const double dEtot = mNetwork.GetEtot();
   const uint32_t uHops = mNetwork.GetHops();
-  bool bWritten = Write(pFile, Header(mNetwork, trace));
+  file.Write(Header(mNetwork, trace));
   LogMessage("Optimal reservation file generation %s", mbLineFormat ? "in line format" : "in column format");
   LogMessage("  D0 = %10.8f  D1 = %10.8f  IncD = %10.8f ", mdD0, mdD1, mdIncD);
   // A delay without solution keeps R = -1 and a burst of 0.
@@ -158,18 +133,18 @@ bool CDiffServEFDlg::OnGenerateFile(CPrompts& prompts) {
     strText += "\nU(%):";
     for (const SRow& row : rows) AppendField(strText, "%5.2f", row.dU);
     strText += "\n";
-    bWritten = Write(pFile, strText) && bWritten;
+    file.Write(strText);
   } else {
-    bWritten = Write(pFile, "       D(s) |     B(bits)|       R(b/s) |  U(%)  \n") && bWritten;
-    bWritten = Write(pFile, RULE) && bWritten;
+    file.Write("       D(s) |     B(bits)|       R(b/s) |  U(%)  \n");
+    file.Write(RULE);
     for (double dD : delays) {
       const SRow row = rowAt(dD);
-      bWritten = Write(pFile, RowText("%10.4f", row.dD, row.dB, row.dR, row.dU)) && bWritten;
-      std::fflush(pFile);
+      file.Write(RowText("%10.4f", row.dD, row.dB, row.dR, row.dU));
+      file.Flush();
     }
   }
   wait.reset();
-  return Finish(prompts, pFile, bWritten, strPath);
+  return file.Close();
 }
 
 bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
@@ -189,22 +164,17 @@ bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
   }
   const std::string strPath = SequencePath();
   if (!MayOverwrite(prompts, trace, strPath)) return false;
+  CTableFile file(prompts, strPath);
+  if (!file.IsOpen()) return false;
   std::optional<CWaitCursor> wait(std::in_place, prompts);
-  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
-  if (!pFile) {
-    wait.reset();
-    ReportFileError(prompts, strPath);
-    return false;
-  }
   const double dEtot = mNetwork.GetEtot();
   const uint32_t uHops = mNetwork.GetHops();
-  bool bWritten = Write(pFile, Header(mNetwork, trace) +
-                                   Format("Delay = %6.4f  Segments = %u\n", mdSeqD, muSegments));
+  file.Write(Header(mNetwork, trace) + Format("Delay = %6.4f  Segments = %u\n", mdSeqD, muSegments));
   LogLine("Optimal reservation sequence file generation ");
   LogMessage("Delay = %6.4f  Segments = %u", mdSeqD, muSegments);
   const size_t uL = uN / muSegments;
-  bWritten = Write(pFile, "   Start(s) |     B(bits)|       R(b/s) |  U(%)  \n") && bWritten;
-  bWritten = Write(pFile, RULE) && bWritten;
+  file.Write("   Start(s) |     B(bits)|       R(b/s) |  U(%)  \n");
+  file.Write(RULE);
   const double dS = static_cast<double>(muSegments);
   double dMeanB = 0.0, dMeanR = 0.0, dMeanU = 0.0;
   // The last piece is padded with zeros when N is not a multiple of L.
@@ -220,10 +190,8 @@ bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
     const double dR =
         OptimalEFReservationTrace(piece, trace.mdInterval, mdSeqD, dB, dPeak, dEtot, uHops, uIterations);
     const double dShare = Share(trace.mdMean, dR);
-    bWritten = Write(pFile, RowText("%10.2f", static_cast<double>(uStart) * trace.mdInterval, dB, dR,
-                                    dShare * 100.0)) &&
-               bWritten;
-    std::fflush(pFile);
+    file.Write(RowText("%10.2f", static_cast<double>(uStart) * trace.mdInterval, dB, dR, dShare * 100.0));
+    file.Flush();
     dMeanB += dB / dS;
     dMeanR += dR / dS;
     dMeanU += dShare / dS;
@@ -233,9 +201,9 @@ bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
   AppendField(strTail, "%14.0f", dMeanR);
   AppendField(strTail, "%8.2f", dMeanU * 100.0);
   strTail += '\n';
-  bWritten = Write(pFile, strTail) && bWritten;
+  file.Write(strTail);
   wait.reset();
-  return Finish(prompts, pFile, bWritten, strPath);
+  return file.Close();
 }
 
 }  // namespace tarve

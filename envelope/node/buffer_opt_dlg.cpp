@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/table_file.h"
 #include "envelope/piecewise/piecewise_dlg.h"
 #include "envelope/reservation/optimal_reservation.h"
 #include "equations/network_params.h"
@@ -334,8 +335,8 @@ bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
   if (!mbRecalculate && !CheckCapacity(prompts, muC0)) return false;
   CWaitCursor wait(prompts);
   const std::string strPath = FilePath();
-  std::FILE* pFile = OpenTableFile(prompts, strPath);
-  if (!pFile) return false;
+  CTableFile file(prompts, strPath);
+  if (!file.IsOpen()) return false;
   const double dCtot = mdCtot, dDtot = mdDtot;
   std::string strText = "Network parameters\n\n";
   strText += Format("Bandwidth = %u bps  MTU = %u bits  M = %u bits  Nodes = %u bits\n", muLinkBandwidth, muMTU, muM,
@@ -422,11 +423,9 @@ bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
       strText += FormatFinite("%8.2f", row.dSaving);
     }
   }
-  if (!CloseTableFile(prompts, pFile, strText, strPath)) return false;
-  if (bStopped) return false;
-  LogMessage("  The filename is: %s ", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  file.Write(strText);
+  // A stopped table is kept as far as it went, without naming it.
+  return file.Close(bStopped ? EWritten::Nothing : EWritten::FileNameBlank) && !bStopped;
 }
 
 }  // namespace tarve

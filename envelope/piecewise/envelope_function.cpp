@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/table_file.h"
 #include "envelope/piecewise/piecewise.h"
 #include "envelope/piecewise/piecewise_dlg.h"
 #include "envelope/reservation/table_sweep.h"
@@ -42,12 +43,9 @@ bool CEnvelopeFunctionDlg::OnGenerateFile(CPrompts& prompts) const {
     return false;
   const std::string strPath = FilePath();
   if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
-  std::FILE* pFile = OpenTableFile(prompts, strPath);
-  if (!pFile) return false;
-  if (!CloseTableFile(prompts, pFile, TableText(), strPath)) return false;
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  CTableFile file(prompts, strPath);
+  file.Write(TableText());
+  return file.Close();
 }
 
 }  // namespace tarve

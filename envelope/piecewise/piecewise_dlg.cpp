@@ -5,29 +5,10 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/table_file.h"
 #include "envelope/tool_charts.h"
 
 namespace tarve {
-
-std::FILE* OpenTableFile(CPrompts& prompts, const std::string& strPath) {
-  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
-  if (!pFile) {
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-  }
-  return pFile;
-}
-
-bool CloseTableFile(CPrompts& prompts, std::FILE* pFile, const std::string& strText, const std::string& strPath) {
-  bool bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
-  bWritten = std::fclose(pFile) == 0 && bWritten;
-  if (!bWritten) {
-    // A table cut short is reported like a file that did not open.
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-  }
-  return bWritten;
-}
 
 std::string PiecewiseTableText(const char* pszTitle, const CPiecewiseLinearEnvelope& envelope) {
   std::string strText = Format("%s\n", pszTitle);
@@ -45,10 +26,11 @@ bool WritePiecewiseLinearEnvelope(CPrompts& prompts, const CEnvelopePoints& ep, 
   BuildPiecewiseLinearEnvelope(ep, full);
   const std::string strPath = strBaseName + "PLE";
   if (!MayOverwriteInput(prompts, input, strPath)) return false;
-  std::FILE* pFile = OpenTableFile(prompts, strPath);
-  if (!pFile) return false;
+  CTableFile file(prompts, strPath);
+  if (!file.IsOpen()) return false;
   LogMessage("Piecewise Linear Envelope Generation FileName = %s...", strPath.c_str());
-  if (!CloseTableFile(prompts, pFile, PiecewiseTableText("Piecewise Linear Envelope", full), strPath)) return false;
+  file.Write(PiecewiseTableText("Piecewise Linear Envelope", full));
+  if (!file.Close(EWritten::Nothing)) return false;
   prompts.MessageBox(Format("The Piecewise Linear Envelope file has been correctly generated\nFilename <%s>\n\t**%s**",
                             strPath.c_str(), bWriteInOneLine ? "Values separated by Space" : "Values Separated by \\n"),
                      EIcon::Information);
@@ -112,10 +94,11 @@ bool CReduceSegmentsDlg::OnWriteSegments(CPrompts& prompts) const {
   if (!mbHaveReduced) return false;
   const std::string strPath = ReducedPath();
   if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
-  std::FILE* pFile = OpenTableFile(prompts, strPath);
-  if (!pFile) return false;
+  CTableFile file(prompts, strPath);
+  if (!file.IsOpen()) return false;
   LogMessage("Piecewise Linear Envelope Reduced FileName = %s...", strPath.c_str());
-  return CloseTableFile(prompts, pFile, PiecewiseTableText("Piecewise Linear Envelope Reduced", mReduced), strPath);
+  file.Write(PiecewiseTableText("Piecewise Linear Envelope Reduced", mReduced));
+  return file.Close(EWritten::Nothing);
 }
 
 SChart CReduceSegmentsDlg::OnPlot() const {

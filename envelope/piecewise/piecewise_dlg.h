@@ -15,12 +15,6 @@
 
 namespace tarve {
 
-// The table files of the envelope tools. OpenTableFile opens strPath for writing; when that
-// fails it shows "File error" and logs "  File error: " with the path, and returns null.
-// CloseTableFile writes strText, closes the file and reports a failed write the same way.
-std::FILE* OpenTableFile(CPrompts& prompts, const std::string& strPath);
-bool CloseTableFile(CPrompts& prompts, std::FILE* pFile, const std::string& strText, const std::string& strPath);
-
 // The text of a "PLE" or "PLR" file: the title line, "n = ", the header and one row per segment.
 std::string PiecewiseTableText(const char* pszTitle, const CPiecewiseLinearEnvelope& envelope);
 

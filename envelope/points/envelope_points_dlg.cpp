@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/table_file.h"
 #include "envelope/tool_charts.h"
 
 namespace tarve {
@@ -70,38 +71,18 @@ std::string CEnvelopePointsDlg::TableText() const {
 bool CEnvelopePointsDlg::OnTableGeneration(CPrompts& prompts) const {
   const std::string strPath = TablePath();
   if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
-  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
-  // Logged whether or not the file opened.
+  // Logged whether or not the file opens.
   LogMessage("Envelope points file generation %s...", mbLineFormat ? "in line format" : "in column format");
-  bool bWritten = false;
-  if (pFile) {
-    const std::string strText = TableText();
-    bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
-    bWritten = std::fclose(pFile) == 0 && bWritten;
-  }
-  if (!bWritten) {
-    // A table cut short by a write error is no table: reported like a file that did not open.
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-    return false;
-  }
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  CTableFile file(prompts, strPath);
+  file.Write(TableText());
+  return file.Close();
 }
 
 bool CEnvelopePointsDlg::OnDumpToFile(CPrompts& prompts) const {
   const std::string strPath = DumpPath();  // "Line format" has no effect here
   if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   LogMessage("Envelope points bin file generation...");
-  if (!WriteEnvelopePointsFile(strPath, mEnvelopePoints)) {
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-    return false;
-  }
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  return ReportFileWrite(prompts, strPath, WriteEnvelopePointsFile(strPath, mEnvelopePoints));
 }
 
 SChart CEnvelopePointsDlg::OnPlot() const { return EnvelopePointsChart(mEnvelopePoints); }

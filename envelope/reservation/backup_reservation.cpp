@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/table_file.h"
 #include "envelope/piecewise/piecewise_dlg.h"
 #include "envelope/reservation/optimal_reservation.h"
 #include "envelope/reservation/table_sweep.h"
@@ -61,8 +62,8 @@ bool CBackupReservationDlg::OnGenerateFile(CPrompts& prompts) const {
     return false;
   const std::string strPath = FilePath();
   if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
-  std::FILE* pFile = OpenTableFile(prompts, strPath);
-  if (!pFile) return false;
+  CTableFile file(prompts, strPath);
+  if (!file.IsOpen()) return false;
   const CEnvelopePoints& ep = mEnvelopePoints;
   std::string strText = Format("Network parameters : Ctot = %f Dtot = %f M = %u\n", mdCtot, mdDtot, muM);
   strText += Format("Traffic MeanRate = %12.2f  PeakRate = %10.0f\n", ep.mdMean, ep.mdPeak);
@@ -74,10 +75,8 @@ bool CBackupReservationDlg::OnGenerateFile(CPrompts& prompts) const {
   const double dM = static_cast<double>(muM);
   for (double d : delays)
     strText += BackupRowText(BackupReservation(ep, d, mdReduction, mdPhi, mdCtot, mdDtot, dM));
-  if (!CloseTableFile(prompts, pFile, strText, strPath)) return false;
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  file.Write(strText);
+  return file.Close();
 }
 
 }  // namespace tarve

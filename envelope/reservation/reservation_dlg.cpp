@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/table_file.h"
 #include "envelope/reservation/optimal_reservation.h"
 #include "envelope/reservation/optimal_shaper.h"
 #include "envelope/reservation/table_sweep.h"
@@ -89,29 +90,15 @@ bool GenerateTable(CPrompts& prompts, const std::string& strPath, const SInputFi
   std::vector<double> delays;
   if (!TableDelays(prompts, dD0, dD1, dIncD, delays)) return false;
   if (!MayOverwriteInput(prompts, input, strPath)) return false;
-  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
-  if (!pFile) {
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-    return false;
-  }
+  CTableFile file(prompts, strPath);
+  if (!file.IsOpen()) return false;
   LogLine(std::string(pszTitle) + (bLineFormat ? "in line format" : "in column format"));
   LogMessage("  D0 = %10.8f  D1 = %10.8f  IncD = %10.8f ", dD0, dD1, dIncD);
   std::vector<SRow> rows;
   rows.reserve(delays.size());
   for (double dD : delays) rows.push_back(TableRow(dD, network.GetDtot(), ep.mdMean, reservationAt));
-  const std::string strText = TableText(ep, network, rows, bLineFormat);
-  bool bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
-  bWritten = std::fclose(pFile) == 0 && bWritten;
-  if (!bWritten) {
-    // A table cut short by a write error is reported like a file that did not open.
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-    return false;
-  }
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  file.Write(TableText(ep, network, rows, bLineFormat));
+  return file.Close();
 }
 
 void ReportNoSolution(CPrompts& prompts) {

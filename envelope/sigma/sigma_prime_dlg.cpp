@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/table_file.h"
 #include "envelope/reservation/table_sweep.h"
 #include "envelope/sigma/sigma_rho.h"
 #include "envelope/tool_charts.h"
@@ -69,13 +70,10 @@ bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {
   if (!MayOverwriteInput(prompts, mInput, strPath)) return false;
   LogMessage("Buffer File generation %s", mbLineFormat ? "in line format" : "in column format");
   LogMessage("  R0 = %10.0f  R1 = %10.0f  IncR = %10.0f ", mdRho0, mdRho1, mdIncRho);
-  std::FILE* pFile = std::fopen(strPath.c_str(), "w");
-  bool bWritten = pFile != nullptr;
-  if (pFile) {
+  CTableFile file(prompts, strPath);
+  if (file.IsOpen()) {
     const CEnvelopePoints& ep = mEnvelopePoints;
-    auto put = [&](const std::string& strText) {
-      if (bWritten) bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
-    };
+    auto put = [&](const std::string& strText) { file.Write(strText); };
     if (mbLineFormat) {
       put("\nrho(b/s):");
       for (double dRho : rates) put(Format(" %12.0f ", dRho));
@@ -93,17 +91,8 @@ bool CSigmaPrimeDlg::OnGenerate(CPrompts& prompts) const {
         put("\n");
       }
     }
-    bWritten = std::fclose(pFile) == 0 && bWritten;
   }
-  if (!bWritten) {
-    // A table cut short by a write error is reported like a file that did not open.
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-    return false;
-  }
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  return file.Close();
 }
 
 SChart CSigmaPrimeDlg::OnPlot() const {

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/table_file.h"
 #include "envelope/sigma/sigma_rho.h"
 #include "envelope/tool_charts.h"
 #include "equations/solution.h"
@@ -70,14 +71,7 @@ bool CSigmaRhoDlg::OnGenerate(CPrompts& prompts) const {
   const std::span<const double> samples = Samples(*mpTrace);
   std::vector<double> backlog(samples.size());
   BacklogSeries(samples, backlog, mpTrace->mdInterval, mdFileRho);
-  if (!WriteNumbers(strPath, backlog, mbInALine)) {
-    prompts.MessageBox("File error", EIcon::Error);
-    LogMessage("  File error: %s", strPath.c_str());
-    return false;
-  }
-  LogMessage("  The filename is: %s", strPath.c_str());
-  prompts.MessageBox("The filename is: " + strPath, EIcon::Information);
-  return true;
+  return ReportFileWrite(prompts, strPath, WriteNumbers(strPath, backlog, mbInALine));
 }
 
 SChart CSigmaRhoDlg::OnPlot() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,8 +222,47 @@ TEST(ReservationSweepChart, TheSweepOfGenerateFileWithoutItsUndefinedValues) {
   }
 }
 
-// For either equation, the rows printed as the column table prints them are the table that
-// "Generate file" writes.
+// The rows of the table of FourPoints over Ctot = 2, Dtot = 0.5, M = 1 for D = 0.25, 0.375,
+// ... 3 s, worked out apart from this code (the same for both equations): no reservation up to
+// D = Dtot, burst-free rates (M + Ctot) / (D - Dtot) of 24 and 12 b/s, then the segments.
+const char* const SWEEP_TABLE_ROWS =
+    "    0.2500            -              -        -\n"
+    "    0.3750            -              -        -\n"
+    "    0.5000            -              -        -\n"
+    "    0.6250            0             24    12.50\n"
+    "    0.7500            0             12    25.00\n"
+    "    0.8750            1              9    34.38\n"
+    "    1.0000            2              8    37.50\n"
+    "    1.1250            3              7    40.63\n"
+    "    1.2500            3              7    43.75\n"
+    "    1.3750            4              6    46.88\n"
+    "    1.5000            4              6    50.00\n"
+    "    1.6250            4              6    53.13\n"
+    "    1.7500            5              5    56.25\n"
+    "    1.8750            5              5    59.38\n"
+    "    2.0000            5              5    62.50\n"
+    "    2.1250            5              5    65.63\n"
+    "    2.2500            6              4    68.75\n"
+    "    2.3750            6              4    71.88\n"
+    "    2.5000            6              4    75.00\n"
+    "    2.6250            6              4    78.13\n"
+    "    2.7500            6              4    81.25\n"
+    "    2.8750            6              4    84.38\n"
+    "    3.0000            7              3    87.50\n";
+
+// A value of a row behind the chart against its printed field: "-" for a value that is not
+// a finite number, otherwise the number within half a unit of the field's last digit (an
+// exact half, 34.375 printed as 34.38, is within it).
+void ExpectPrinted(double dValue, const std::string& strField, double dHalfUnit) {
+  if (strField == "-") {
+    EXPECT_FALSE(std::isfinite(dValue)) << dValue;
+  } else {
+    EXPECT_NEAR(dValue, std::stod(strField), dHalfUnit * (1.0 + 1e-9)) << strField;
+  }
+}
+
+// For either equation, the rows behind the chart are the rows of the table that "Generate
+// file" writes.
 TEST(ReservationSweepChart, SweepRowsAreTheRowsOfTheWrittenTable) {
   test::TempDir dir;
   const CNetworkParamsDlg network = Network();
@@ -237,14 +277,19 @@ TEST(ReservationSweepChart, SweepRowsAreTheRowsOfTheWrittenTable) {
     std::vector<SReservationSweepRow> rows;
     ASSERT_TRUE(dlg.SweepRows(prompts, bPg, rows));
     ASSERT_EQ(rows.size(), 23u);
-    std::string strRows;
-    for (const SReservationSweepRow& row : rows)
-      strRows += Format("%10.4f", row.dD) + " " + FormatFinite("%12.0f", row.dSigma) + " " +
-                 FormatFinite("%14.0f", row.dR) + " " + FormatFinite("%8.2f", row.dU) + "\n";
     const std::string strFile = test::ReadBytes(dlg.FilePath());
     const size_t uStart = strFile.find("------------|------------|--------------|--------\n");
     ASSERT_NE(uStart, std::string::npos);
-    EXPECT_EQ(strFile.substr(uStart + 50), strRows);
+    EXPECT_EQ(strFile.substr(uStart + 50), SWEEP_TABLE_ROWS);
+    std::istringstream table(SWEEP_TABLE_ROWS);
+    for (const SReservationSweepRow& row : rows) {
+      std::string strD, strSigma, strR, strU;
+      table >> strD >> strSigma >> strR >> strU;
+      EXPECT_EQ(row.dD, std::stod(strD));
+      ExpectPrinted(row.dSigma, strSigma, 0.5);
+      ExpectPrinted(row.dR, strR, 0.5);
+      ExpectPrinted(row.dU, strU, 0.005);
+    }
   }
 }
 

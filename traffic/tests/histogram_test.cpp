@@ -38,20 +38,24 @@ TEST(TraceHistogram, ClassesFromZeroToThePeak) {
   }
 }
 
+// Counts 1, 0, 1 and 2 of four samples in classes of width 50, in both layouts.
+const char* const COLUMN_TEXT =
+    "   Classes |      Count |      % |  %Cumulative \n"
+    "----------------------------------------------- \n"
+    "         0 |          1 |  25.00 |  25.00\n"
+    "        50 |          0 |   0.00 |  25.00\n"
+    "       100 |          1 |  25.00 |  50.00\n"
+    "       150 |          2 |  50.00 | 100.00\n";
+const char* const LINE_TEXT =
+    "Classes: 0 50 100 150\n"
+    "Counts: 1 0 1 2\n"
+    "%:  25.00   0.00  25.00  50.00\n"
+    "%Cumulative:  25.00  25.00  50.00 100.00\n";
+
 TEST(HistogramText, BothLayoutsByteForByte) {
   const std::vector<uint32_t> counts{1, 0, 1, 2};
-  EXPECT_EQ(HistogramText(counts, 50, 4, false),
-            "   Classes |      Count |      % |  %Cumulative \n"
-            "----------------------------------------------- \n"
-            "         0 |          1 |  25.00 |  25.00\n"
-            "        50 |          0 |   0.00 |  25.00\n"
-            "       100 |          1 |  25.00 |  50.00\n"
-            "       150 |          2 |  50.00 | 100.00\n");
-  EXPECT_EQ(HistogramText(counts, 50, 4, true),
-            "Classes: 0 50 100 150\n"
-            "Counts: 1 0 1 2\n"
-            "%:  25.00   0.00  25.00  50.00\n"
-            "%Cumulative:  25.00  25.00  50.00 100.00\n");
+  EXPECT_EQ(HistogramText(counts, 50, 4, false), COLUMN_TEXT);
+  EXPECT_EQ(HistogramText(counts, 50, 4, true), LINE_TEXT);
   // Thirds: the cumulative share adds exact shares, 33.33 + 33.33 + 33.33 prints 100.00.
   EXPECT_EQ(HistogramText(std::vector<uint32_t>{1, 1, 1}, 1, 3, true),
             "Classes: 0 1 2\nCounts: 1 1 1\n%:  33.33  33.33  33.33\n%Cumulative:  33.33  66.67 100.00\n");
@@ -78,8 +82,8 @@ TEST(CHistogramDlg, WriteFileLogsConfirmsAndShowsTheBinSize) {
     ASSERT_TRUE(dlg.OnWriteFile(prompts));
     EXPECT_EQ(dlg.muBinSize, 50u);
     const std::string strPath = dir.Path("h.hst");
-    std::vector<uint32_t> counts{1, 0, 1, 2};
-    EXPECT_EQ(ReadBytes(strPath), HistogramText(counts, 50, 4, bLines));
+    // The samples 100, 200, 150 and 0 in classes of 50: counts 1, 0, 1 and 2.
+    EXPECT_EQ(ReadBytes(strPath), bLines ? LINE_TEXT : COLUMN_TEXT);
     const std::string strWords = bLines ? "Values separated by Space" : "Values Separated by \\n";
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Histogram file generation (as bandwidth)...",
                                                      "  Class = 4   Bin Size = 50",

@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/random15.h"
 #include "traffic/tests/test_files.h"
 #include "traffic/tests/trace_fixture.h"
 #include "traffic/trace_files.h"
@@ -72,11 +73,8 @@ TEST(ReduceTrace, ExamplesOfTheDefinition) {
 }
 
 TEST(ReduceTrace, MatchesTheDefinitionOnRandomTraces) {
-  uint32_t uState = 12345;
-  auto Next = [&uState] {
-    uState = uState * 214013u + 2531011u;
-    return (uState >> 16) & 32767u;
-  };
+  CRandom15 random(12345);
+  auto Next = [&random] { return random.Next(); };
   const double pool[] = {0.0, -1.0, -2.5, 1e-300, 0.5, 7.0, 7.0, 100.0, 1e9};
   for (int iTrial = 0; iTrial < 600; ++iTrial) {
     const size_t n = 1 + Next() % 40;

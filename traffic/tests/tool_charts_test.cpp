@@ -47,23 +47,51 @@ TEST(HistogramChart, BarsAreTheClassSharesAndTheLineTheirRunningSum) {
   EXPECT_EQ(line.y, (std::vector<double>{20, 40, 60, 100}));
 }
 
-// The chart shows what the .hst file says: its shares printed as the file prints them give
-// the file's table rows.
+// The chart shows what the .hst file says. Nine samples with peak 31: one class of width 31
+// holds them all; three classes of width 10 hold 5, 2 and 2 (31 goes to the last class); seven
+// classes of width 4 hold 2, 2, 2, 0, 1, 1 and 1.
 TEST(HistogramChart, AgreesWithTheHistogramFile) {
   const std::vector<double> samples{3, 7, 11, 2, 19, 23, 5, 31, 8};
-  for (uint32_t uClasses : {1u, 3u, 7u}) {
-    SCOPED_TRACE(uClasses);
-    std::vector<uint32_t> counts(uClasses);
+  struct SCase {
+    uint32_t uClasses;
+    std::vector<double> shares, cumulative;  // in per cent, to four decimals
+    const char* pszRows;
+  };
+  const SCase cases[] = {
+      {1, {100.0}, {100.0}, "         0 |          9 | 100.00 | 100.00\n"},
+      {3,
+       {55.5556, 22.2222, 22.2222},
+       {55.5556, 77.7778, 100.0},
+       "         0 |          5 |  55.56 |  55.56\n"
+       "        10 |          2 |  22.22 |  77.78\n"
+       "        20 |          2 |  22.22 | 100.00\n"},
+      {7,
+       {22.2222, 22.2222, 22.2222, 0.0, 11.1111, 11.1111, 11.1111},
+       {22.2222, 44.4444, 66.6667, 66.6667, 77.7778, 88.8889, 100.0},
+       "         0 |          2 |  22.22 |  22.22\n"
+       "         4 |          2 |  22.22 |  44.44\n"
+       "         8 |          2 |  22.22 |  66.67\n"
+       "        12 |          0 |   0.00 |  66.67\n"
+       "        16 |          1 |  11.11 |  77.78\n"
+       "        20 |          1 |  11.11 |  88.89\n"
+       "        24 |          1 |  11.11 | 100.00\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.uClasses);
+    std::vector<uint32_t> counts(c.uClasses);
     const uint32_t uWidth = TraceHistogram(samples, counts);
     const SChart chart = HistogramChart(counts, uWidth, samples.size());
     ASSERT_EQ(chart.series.size(), 2u);
-    ASSERT_EQ(chart.series[0].x.size(), uClasses);
-    std::string strRows = "   Classes |      Count |      % |  %Cumulative \n"
-                          "----------------------------------------------- \n";
-    for (size_t i = 0; i < uClasses; ++i)
-      strRows += Format("%10u | %10u | %6.2f | %6.2f\n", uWidth * static_cast<uint32_t>(i), counts[i],
-                        chart.series[0].y[i], chart.series[1].y[i]);
-    EXPECT_EQ(strRows, HistogramText(counts, uWidth, samples.size(), false));
+    ASSERT_EQ(chart.series[0].y.size(), c.uClasses);
+    ASSERT_EQ(chart.series[1].y.size(), c.uClasses);
+    for (size_t i = 0; i < c.uClasses; ++i) {
+      EXPECT_NEAR(chart.series[0].y[i], c.shares[i], 5e-5) << i;
+      EXPECT_NEAR(chart.series[1].y[i], c.cumulative[i], 5e-5) << i;
+    }
+    EXPECT_EQ(HistogramText(counts, uWidth, samples.size(), false),
+              std::string("   Classes |      Count |      % |  %Cumulative \n"
+                          "----------------------------------------------- \n") +
+                  c.pszRows);
   }
 }
 
@@ -113,9 +141,12 @@ TEST(ShapedTraceChart, TheShapedSeriesIsTheWrittenFileAndMayBeLonger) {
   ASSERT_EQ(chart.series.size(), 2u);
   EXPECT_EQ(chart.series[1].strName, "Shaped trace");
   EXPECT_EQ(chart.series[0].y, (std::vector<double>{1250, 7500, 0, 2000, 2000}));
-  std::string strWritten;
-  for (size_t i = 0; i + 1 < chart.series[1].y.size(); ++i) strWritten += Format("%.0f\n", chart.series[1].y[i]);
-  EXPECT_EQ(strWritten, ReadBytes(dir.Path("s.sLB")));
+  // 100 bits leave in each 0.04 s interval: the frames of 50, 300, 0 and 80 bits leave as 50,
+  // 100, 100, 100 and, after the trace, the last 80; the steps close on the last value.
+  const std::vector<double> shaped{1250, 2500, 2500, 2500, 2000, 2000};
+  ASSERT_EQ(chart.series[1].y.size(), shaped.size());
+  for (size_t i = 0; i < shaped.size(); ++i) EXPECT_DOUBLE_EQ(chart.series[1].y[i], shaped[i]) << i;
+  EXPECT_EQ(ReadBytes(dir.Path("s.sLB")), "1250\n2500\n2500\n2500\n2000\n");
   ASSERT_EQ(chart.series[1].x.size(), 6u);
   EXPECT_DOUBLE_EQ(chart.series[1].x.back(), 5 * 0.04);
   EXPECT_DOUBLE_EQ(chart.series[0].x.back(), 4 * 0.04);

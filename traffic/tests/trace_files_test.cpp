@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "base/random15.h"
 #include "traffic/tests/test_files.h"
 
 namespace tarve {
@@ -156,11 +157,8 @@ TEST(TraceFiles, CountAndSamplesAgreeOnEveryLayout) {
 TEST(TraceFiles, ManyLinesAcrossBlocksMatchAWholeLineReader) {
   TempDir dir;
   std::string strContent;
-  uint32_t uState = 12345;
-  auto next = [&uState] {
-    uState = uState * 214013u + 2531011u;
-    return (uState >> 16) & 32767u;
-  };
+  CRandom15 random(12345);
+  auto next = [&random] { return random.Next(); };
   for (int i = 0; i < 400000; ++i) {
     unsigned r = next();
     if (r % 97 == 0) strContent += "# comment " + std::to_string(r);

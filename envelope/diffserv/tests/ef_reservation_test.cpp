@@ -230,11 +230,13 @@ TEST(DiffServEFDlg, SequenceHasMorePiecesThanSegmentsWhenTheyDoNotDivideN) {
     const char* pszName;
     std::vector<double> samples;
     double dMean;
+    const char* pszMeanLine;
     std::string strRows;
   } cases[] = {
       {"every piece alike",
        {10.0, 0.0, 10.0, 0.0, 10.0, 0.0, 10.0},
        40.0 / 7.0,
+       "Traffic MeanRate =         5.71  PeakRate =         10\n",
        "      0.00            5              5   114.29\n"
        "      2.00            5              5   114.29\n"
        "      4.00            5              5   114.29\n"
@@ -244,6 +246,7 @@ TEST(DiffServEFDlg, SequenceHasMorePiecesThanSegmentsWhenTheyDoNotDivideN) {
       {"a piece of zeros",
        {10.0, 0.0, 0.0, 0.0, 10.0, 0.0, 10.0},
        30.0 / 7.0,
+       "Traffic MeanRate =         4.29  PeakRate =         10\n",
        "      0.00            5              5    85.71\n"
        "      2.00            0             -1        -\n"
        "      4.00            5              5    85.71\n"
@@ -262,8 +265,7 @@ TEST(DiffServEFDlg, SequenceHasMorePiecesThanSegmentsWhenTheyDoNotDivideN) {
     CLogCapture log;
     ASSERT_TRUE(dlg.OnGenerateSequence(prompts));
     const std::string strPath = dir.Path("news.seq");
-    EXPECT_EQ(ReadBytes(strPath), "Network parameters : Etot = 0.000000 Hops = 1 \n" +
-                                      Format("Traffic MeanRate = %12.2f  PeakRate =         10\n", c.dMean) +
+    EXPECT_EQ(ReadBytes(strPath), "Network parameters : Etot = 0.000000 Hops = 1 \n" + std::string(c.pszMeanLine) +
                                       "Delay = 1.0000  Segments = 3\n"
                                       "   Start(s) |     B(bits)|       R(b/s) |  U(%)  \n"
                                       "------------|------------|--------------|--------\n" +

@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/random15.h"
 #include "envelope/node/buffer_opt_dlg.h"
 #include "envelope/sigma/sigma_rho.h"
 #include "traffic/tests/test_files.h"
@@ -137,11 +138,8 @@ TEST(MultiplexBacklog, AddsTheActiveQueuesAtEachTime) {
 }
 
 TEST(MultiplexBacklog, EqualsThePlainDefinitionBitForBit) {
-  uint32_t uState = 12345;
-  auto next = [&uState] {
-    uState = uState * 214013u + 2531011u;
-    return (uState >> 16) & 32767u;
-  };
+  CRandom15 random(12345);
+  auto next = [&random] { return random.Next(); };
   std::vector<std::vector<double>> traces(7);
   std::vector<const double*> samples;
   std::vector<uint32_t> counts;
@@ -437,7 +435,10 @@ TEST_F(BufferOptDlgTest, SimulationOfTheMultiplexedTraces) {
   EXPECT_EQ(tail, (Lines{"Read traffic traces...", "  Traffic traces data/lambs.wrt loaded",
                          "  Traffic traces data/soccer.wrt loaded", "  Traffic traces data/news.wrt loaded",
                          "Simulations of Buffer utilisation in nodes, 1 iterations",
-                         Format(" Max. Buffer %u bits    Mean %u bits", TruncU32(dlg.mdMax), TruncU32(dlg.mdMax))}));
+                         // One run of the 15 flows, all from t = 0, each at the rate of its type for
+                         // D = 0.5 s over one node (Ctot = 10000 bits, Dtot = 0.001 s): the largest sum
+                         // of their backlogs, worked out apart by each flow's Lindley recursion.
+                         " Max. Buffer 4794148 bits    Mean 4794148 bits"}));
   // A type without its trace stops the simulation.
   dlg.mstrPath[2] = dir.Path("copy.vpd");
   {
@@ -495,6 +496,7 @@ class BufferFileTest : public BufferOptDlgTest {
     BufferOptDlgTest::SetUp();
     const std::string strPath = dir.Path("hull.vpd");
     ASSERT_TRUE(WriteEnvelopePointsFile(strPath, ThreePoints()));
+    ASSERT_GT(strPath.size(), 20u);
     dlg.mstrPath = {strPath, "", "", "", ""};
     dlg.muN = {1, 0, 0, 0, 0};
     dlg.ReadAllTypes(prompts);
@@ -511,7 +513,8 @@ class BufferFileTest : public BufferOptDlgTest {
            "Ctot = 1.000000 Dtot = 0.000000 \n***D = 30.000000 \nLoads\n"
            "      Traffic name  |  N | sigma(bits)|  rho=R(bps)|   Peak(bps)|     Ton(s) \n"
            "--------------------|----|------------|------------|------------|------------\n" +
-           Format("%20s    1         2228           74         1000 2.4060475162\n\n\n", dlg.mstrPath[0].c_str());
+           // The name column is 20 wide: the path of the temporary file is longer and fills it.
+           dlg.mstrPath[0] + "    1         2228           74         1000 2.4060475162\n\n\n";
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/random15.h"
 #include "envelope/piecewise/piecewise_dlg.h"
 #include "envelope/sigma/sigma_rho.h"
 #include "traffic/tests/test_files.h"
@@ -268,11 +269,8 @@ void PlainReduceSegments(const CEnvelopePoints& ep, double* pdRates, double* pdD
 
 // A concave hull of 80 points with uneven windows, from the system's 15-bit generator.
 CEnvelopePoints EightyPoints() {
-  uint32_t uState = 7;
-  auto next = [&uState] {
-    uState = uState * 214013u + 2531011u;
-    return (uState >> 16) & 32767u;
-  };
+  CRandom15 random(7);
+  auto next = [&random] { return random.Next(); };
   std::vector<uint32_t> intervals{0};
   std::vector<double> values{0.0};
   double dSlope = 3.0e6;

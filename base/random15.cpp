@@ -1,0 +1,10 @@
+#include "base/random15.h"
+
+namespace tarve {
+
+CRandom15& AggregationRandom() {
+  static CRandom15 source(1);
+  return source;
+}
+
+}  // namespace tarve
