@@ -1,90 +1,19 @@
-// The main window's command vocabulary as data: every menu item and accelerator with its
-// text, prompt, enable condition and toolbar place. The window builds its menus, toolbar
-// and shortcuts from these tables and asks IsConditionMet whenever it re-evaluates them.
+// The main window's layout of the command set: the menu bar, the toolbar, and every room's
+// commands as the workbench registers them. The window builds its menus, toolbar and
+// shortcuts from these tables and asks IsConditionMet whenever it re-evaluates them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/command_registry.h"
+
 namespace tarve {
 
-enum class ECommand {
-  // File
-  FilePrint, FilePrintPreview, FilePrintSetup, AppExit,
-  // Edit
-  EditUndo, EditCut, EditCopy, EditPaste,
-  // Network
-  NetworkParameters, IntServEquations, DiffServEquations,
-  // Traffic
-  ReadTraffic, TrafficInformation, GenerateCumulative, GenerateEmpiricalEnvelope, GenerateLeakyBucket,
-  WriteAsFrameSize, WriteAsBandwidth, WriteInOneLine, SigmaRhoUtilities, IntServReservation,
-  DiffServEfUtilities, CalculateHistogram, ReduceTraffic, PlotTraffic, PlotArrivals,
-  // EnvelopePoints
-  ReadEnvelopePoints, GenerateEnvelopePoints, SigmaPrimeRhoUtilities, OptimalReservation, OptimalShaper,
-  PiecewiseLinearEnvelope, EnvelopeFunction, ReduceSegments, BufferOptimization, BackupReservation,
-  // Schedulability
-  WorkloadDefinition, EvaluateAdmissionTests, AdmissionTestSimulation,
-  // Aggregation
-  CompositeAggregation, SyntheticAggregation,
-  // top-level item
-  NetSimulation,
-  // InBeta
-  OptimiseReservationLB, ReduceTrafficForDelay,
-  // Window
-  ViewToolbar, ViewStatusBar, WindowFont,
-  // Help
-  AppAbout,
-  // Document commands reached by accelerator only
-  FileNew, FileOpen, FileSave,
-};
-
-enum class EMenu {
-  File, Edit, Network, Traffic, EnvelopePoints, Schedulability, Aggregation,
-  NetSimulation,  // the command is itself an item of the menu bar
-  InBeta, Window, Help,
-  None,  // accelerator only
-};
-
-enum class ECondition {
-  Always,
-  TraceLoaded,
-  TraceAsBandwidth,        // a trace is loaded and was read as bandwidth
-  TraceAsFrames,           // a trace is loaded and was read as frame sizes
-  TraceAndNetworkParams,   // a trace is loaded and the network parameters window exists
-  EnvelopePoints,          // envelope points have been generated or read
-  WorkloadWindow,          // the workload window has been created
-  CanUndo, HasSelection, CanPaste,  // as the log view allows
-};
-
-// What the conditions are evaluated on.
-struct SCommandState {
-  bool bTraceLoaded = false;
-  bool bTraceAsBandwidth = false;
-  bool bNetworkParamsWindow = false;
-  bool bEnvelopePoints = false;
-  bool bWorkloadWindow = false;
-  bool bCanUndo = false;
-  bool bHasSelection = false;
-  bool bCanPaste = false;
-};
-
-bool IsConditionMet(ECondition eCondition, const SCommandState& state);
-
-struct SCommand {
-  ECommand eId;
-  EMenu eMenu;
-  const char* pszText;       // as shown in the menu, "&" marks the mnemonic, "\t" the accelerator text
-  const char* pszPrompt;     // status text, then "\n" and the tool tip where there is one
-  ECondition eCondition;
-  const char* pszShortcuts;  // ";"-separated key sequences in portable text ("Ctrl+Z;Alt+Backspace")
-  bool bWired;               // false while the command's tool does not exist yet: shown disabled
-  bool bCheckable;
-  bool bSeparatorBefore;     // in its menu
-  const char* pszIconText;   // the short label drawn on its toolbar button
-};
-
-// Every command, in menu order.
+// Every command of the workbench, in menu order: those the rooms register and the placeholders
+// of the rooms not built yet. Defined with the workbench (app/command_table.cpp), which links
+// every room's commands.
 const std::vector<SCommand>& Commands();
 const SCommand& CommandOf(ECommand eId);
 

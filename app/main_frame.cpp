@@ -25,37 +25,14 @@
 #include <QUrl>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 #include "app/about_dlg.h"
 #include "app/tarve_view.h"
 #include "base/format.h"
 #include "base/settings.h"
-#include "base/ui/chart_window.h"
 #include "base/ui/help_launcher.h"
 #include "base/ui/qt_prompts.h"
-#include "envelope/piecewise/piecewise_dlg.h"
-#include "envelope/tool_charts.h"
-#include "envelope/reservation/ui/backup_reservation_window.h"
-#include "envelope/node/ui/buffer_opt_window.h"
-#include "envelope/diffserv/ui/ef_window.h"
-#include "envelope/piecewise/ui/envelope_function_window.h"
-#include "envelope/points/ui/envelope_points_window.h"
-#include "envelope/points/ui/envelope_progress_window.h"
-#include "envelope/experimental/ui/reduce_for_delay_window.h"
-#include "envelope/piecewise/ui/reduce_segments_window.h"
-#include "envelope/reservation/ui/reservation_windows.h"
-#include "envelope/experimental/ui/shaper_optimisation_window.h"
-#include "envelope/sigma/ui/sigma_prime_window.h"
-#include "envelope/sigma/ui/sigma_rho_window.h"
-#include "equations/ui/diffserv_eq_window.h"
-#include "equations/ui/intserv_eq_window.h"
 #include "equations/ui/network_params_window.h"
-#include "traffic/derived_files.h"
-#include "traffic/trace_chart.h"
-#include "traffic/ui/histogram_window.h"
-#include "traffic/ui/leaky_bucket_window.h"
-#include "traffic/ui/reduction_window.h"
 #include "traffic/ui/traffic_windows.h"
 
 namespace tarve {
@@ -100,16 +77,7 @@ QPixmap DrawButton(const QString& strLabel, const QColor& colour, int iSize) {
 QIcon ButtonIcon(const SCommand& command, const QColor& colour) {
   QIcon drawn;
   for (int iScale : {1, 2}) drawn.addPixmap(DrawButton(Q(command.pszIconText), colour, ICON_SIZE * iScale));
-  const char* pszTheme = nullptr;
-  switch (command.eId) {
-    case ECommand::EditCut: pszTheme = "edit-cut"; break;
-    case ECommand::EditCopy: pszTheme = "edit-copy"; break;
-    case ECommand::EditPaste: pszTheme = "edit-paste"; break;
-    case ECommand::FilePrint: pszTheme = "document-print"; break;
-    case ECommand::AppAbout: pszTheme = "help-about"; break;
-    default: break;
-  }
-  return pszTheme ? QIcon::fromTheme(Q(pszTheme), drawn) : drawn;
+  return *command.pszIconTheme ? QIcon::fromTheme(Q(command.pszIconTheme), drawn) : drawn;
 }
 
 // One colour per group of the toolbar.
@@ -284,109 +252,119 @@ QAction* CMainFrame::Action(ECommand eCommand) const { return mActions.at(eComma
 
 void CMainFrame::UpdateCommandStates() {
   SCommandState state = CommandState();
+  SRunState run = RunState();
   for (const SCommand& command : Commands()) {
     QAction* pAction = mActions.at(command.eId);
     pAction->setEnabled(command.bWired && IsConditionMet(command.eCondition, state));
+    if (command.isChecked) pAction->setChecked(command.isChecked(run));
   }
   mpNetSimulationItem->setEnabled(mActions.at(ECommand::NetSimulation)->isEnabled());
-  mActions.at(ECommand::WriteInOneLine)->setChecked(mbWriteInOneLine);
-  mActions.at(ECommand::ViewToolbar)->setChecked(!mpToolBar->isHidden());
-  mActions.at(ECommand::ViewStatusBar)->setChecked(!statusBar()->isHidden());
+}
+
+SRunState CMainFrame::RunState() {
+  return SRunState{.pParent = this,
+                   .prompts = Prompts(),
+                   .pPrompts = mpPrompts,
+                   .trafficBar = mTrafficBar,
+                   .confirmTrafficLoad = mConfirm,
+                   .showLoadedTrace = [this] { ShowLoadedTrace(); },
+                   .bWriteInOneLine = mbWriteInOneLine,
+                   .networkParams = mNetworkParams,
+                   .pNetworkParamsWnd = mpNetworkParamsWnd.get(),
+                   .envelopePoints = mEnvelopePoints,
+                   .bHaveEnvelopePoints = mbHaveEnvelopePoints,
+                   .strBaseName = mstrBaseName,
+                   .envelopePointsInput = mEnvelopePointsInput,
+                   .empiricalEnvelope = mEmpiricalEnvelope,
+                   .pEmpiricalTrace = mpEmpiricalTrace,
+                   .runEnvelope = mRunEnvelope,
+                   .pWorkloadWnd = mpWorkloadWnd};
 }
 
 void CMainFrame::RunCommand(ECommand eCommand) {
   const SCommand& command = CommandOf(eCommand);
-  if (!command.bWired || !IsConditionMet(command.eCondition, CommandState())) {
-    UpdateCommandStates();
-    return;
-  }
-  switch (eCommand) {
-    case ECommand::FilePrint: OnPrint(); break;
-    case ECommand::FilePrintPreview: OnPrintPreview(); break;
-    case ECommand::FilePrintSetup: OnPrintSetup(); break;
-    case ECommand::AppExit: close(); break;
-    case ECommand::EditUndo: mpView->Undo(); break;
-    case ECommand::EditCut: mpView->cut(); break;
-    case ECommand::EditCopy: mpView->copy(); break;
-    case ECommand::EditPaste: mpView->paste(); break;
-    case ECommand::NetworkParameters: mpNetworkParamsWnd->ShowParameters(); break;
-    case ECommand::ReadTraffic: OnReadTraffic(); break;
-    case ECommand::TrafficInformation: OpenTrafficInfoWindow(this, *mTrafficBar.Trace()); break;
-    case ECommand::GenerateCumulative: GenerateCumulative(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine); break;
-    case ECommand::GenerateEmpiricalEnvelope:
-      GenerateEmpiricalEnvelopeFile(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine, EnvelopeRunner());
-      break;
-    case ECommand::GenerateLeakyBucket: RunLeakyBucketWindow(this, mTrafficBar.Trace(), mpPrompts); break;
-    case ECommand::WriteAsFrameSize: WriteAsFrameSize(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine); break;
-    case ECommand::WriteAsBandwidth: WriteAsBandwidth(Prompts(), *mTrafficBar.Trace(), mbWriteInOneLine); break;
-    case ECommand::CalculateHistogram: OpenHistogramWindow(this, mTrafficBar.Trace(), mpPrompts); break;
-    case ECommand::ReduceTraffic: OpenReductionWindow(this, mTrafficBar, mpPrompts); break;
-    case ECommand::IntServEquations: RunIntServEqWindow(this, mNetworkParams, mpPrompts); break;
-    case ECommand::DiffServEquations: RunDiffServEqWindow(this, mNetworkParams, mpPrompts); break;
-    case ECommand::SigmaRhoUtilities: OpenSigmaRhoWindow(this, mTrafficBar.Trace(), mpPrompts); break;
-    case ECommand::IntServReservation:
-      OpenIntServReservationWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
-      break;
-    case ECommand::DiffServEfUtilities:
-      OpenDiffServEfWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
-      break;
-    case ECommand::OptimiseReservationLB: RunShaperOptWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts); break;
-    case ECommand::ReduceTrafficForDelay:
-      OpenReduceForDelayWindow(this, mTrafficBar.Trace(), mNetworkParams, mpPrompts);
-      break;
-    case ECommand::BufferOptimization: OpenBufferOptWindow(this, mpPrompts); break;
-    case ECommand::PlotTraffic: OpenChartWindow(this, TraceRateChart(*mTrafficBar.Trace())); break;
-    case ECommand::PlotArrivals: OnPlotArrivals(); break;
-    case ECommand::GenerateEnvelopePoints: OnGenerateEnvelopePoints(); break;
-    case ECommand::SigmaPrimeRhoUtilities:
-      RunSigmaPrimeWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts, mEnvelopePointsInput);
-      break;
-    case ECommand::OptimalReservation:
-      RunOptimalReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts,
-                                  mEnvelopePointsInput);
-      break;
-    case ECommand::OptimalShaper:
-      RunOptimalShaperWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts, mEnvelopePointsInput);
-      break;
-    case ECommand::PiecewiseLinearEnvelope:
-      WritePiecewiseLinearEnvelope(Prompts(), mEnvelopePoints, mstrBaseName, mbWriteInOneLine, mEnvelopePointsInput);
-      break;
-    case ECommand::EnvelopeFunction:
-      RunEnvelopeFunctionWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts, mEnvelopePointsInput);
-      break;
-    case ECommand::ReduceSegments:
-      RunReduceSegmentsWindow(this, mEnvelopePoints, mstrBaseName, mpPrompts, mEnvelopePointsInput);
-      break;
-    case ECommand::BackupReservation:
-      RunBackupReservationWindow(this, mEnvelopePoints, mstrBaseName, mNetworkParams, mpPrompts,
-                                 mEnvelopePointsInput);
-      break;
-    case ECommand::ReadEnvelopePoints: OnReadEnvelopePoints(); break;
-    case ECommand::WriteInOneLine: mbWriteInOneLine = !mbWriteInOneLine; break;
-    case ECommand::ViewToolbar: mpToolBar->setVisible(mpToolBar->isHidden()); break;
-    case ECommand::ViewStatusBar: statusBar()->setVisible(statusBar()->isHidden()); break;
-    case ECommand::WindowFont: OnFont(); break;
-    case ECommand::AppAbout: {
-      CAboutDlg dlg(this);
-      dlg.exec();
-      break;
-    }
-    case ECommand::FileNew:
-      mstrDocumentPath.clear();
-      UpdateTitle();
-      break;
-    case ECommand::FileOpen: OnFileOpen(); break;
-    case ECommand::FileSave: OnFileSave(); break;
-    default: break;  // the tools that do not exist yet are never wired
+  if (command.bWired && IsConditionMet(command.eCondition, CommandState())) {
+    SRunState run = RunState();
+    command.handler(run);
   }
   UpdateCommandStates();
 }
 
-void CMainFrame::OnReadTraffic() {
-  TrafficConfirm confirm = mConfirm ? mConfirm : [this](CTrafficLoadDlg& dlg) { return ConfirmTrafficLoad(this, dlg); };
-  if (!ReadTraffic(Prompts(), confirm, mTrafficBar) || !mTrafficBar.HasTrace()) return;
-  // The next file chooser opens where the trace is.
-  SetChooserFolder(FolderOf(mTrafficBar.Trace()->mstrTracePath));
+void CMainFrame::RegisterShellCommands(CCommandRegistry& registry) {
+  using C = ECommand;
+  using K = ECondition;
+  // The handlers run on the main window that hands them the state.
+  auto frame = [](SRunState& run) { return qobject_cast<CMainFrame*>(run.pParent); };
+  auto view = [frame](SRunState& run) { return frame(run)->mpView; };
+  registry.Add({.eId = C::FilePrint, .eMenu = EMenu::File, .pszText = "&Print...\tCtrl+P",
+                .pszPrompt = "Print the log\nPrint", .pszShortcuts = "Ctrl+P", .pszIconText = "Prt",
+                .pszIconTheme = "document-print", .handler = [frame](SRunState& run) { frame(run)->OnPrint(); }});
+  registry.Add({.eId = C::FilePrintPreview, .eMenu = EMenu::File, .pszText = "Print Previe&w",
+                .pszPrompt = "Display view of file as it will be printed\nPrint preview",
+                .handler = [frame](SRunState& run) { frame(run)->OnPrintPreview(); }});
+  registry.Add({.eId = C::FilePrintSetup, .eMenu = EMenu::File, .pszText = "Print &Setup...",
+                .pszPrompt = "Change the printer and printing options\nPrint Setup",
+                .handler = [frame](SRunState& run) { frame(run)->OnPrintSetup(); }});
+  registry.Add({.eId = C::AppExit, .eMenu = EMenu::File, .pszText = "E&xit", .pszPrompt = "Exits the application\nExit",
+                .bSeparatorBefore = true, .handler = [frame](SRunState& run) { frame(run)->close(); }});
+
+  registry.Add({.eId = C::EditUndo, .eMenu = EMenu::Edit, .pszText = "&Undo\tCtrl+Z",
+                .pszPrompt = "Undoes the last action\nUndo", .eCondition = K::CanUndo,
+                .pszShortcuts = "Ctrl+Z;Alt+Backspace", .handler = [view](SRunState& run) { view(run)->Undo(); }});
+  registry.Add({.eId = C::EditCut, .eMenu = EMenu::Edit, .pszText = "Cu&t\tCtrl+X",
+                .pszPrompt = "Cuts the selection and puts it on the Clipboard\nCut", .eCondition = K::HasSelection,
+                .pszShortcuts = "Ctrl+X;Shift+Del", .bSeparatorBefore = true, .pszIconText = "Cut",
+                .pszIconTheme = "edit-cut", .handler = [view](SRunState& run) { view(run)->cut(); }});
+  registry.Add({.eId = C::EditCopy, .eMenu = EMenu::Edit, .pszText = "&Copy\tCtrl+C",
+                .pszPrompt = "Copies the selection to the Clipboard\nCopy", .eCondition = K::HasSelection,
+                .pszShortcuts = "Ctrl+C;Ctrl+Ins", .pszIconText = "Cpy", .pszIconTheme = "edit-copy",
+                .handler = [view](SRunState& run) { view(run)->copy(); }});
+  registry.Add({.eId = C::EditPaste, .eMenu = EMenu::Edit, .pszText = "&Paste\tCtrl+V",
+                .pszPrompt = "Inserts the Clipboard contents at the insert point\nPaste", .eCondition = K::CanPaste,
+                .pszShortcuts = "Ctrl+V;Shift+Ins", .pszIconText = "Pst", .pszIconTheme = "edit-paste",
+                .handler = [view](SRunState& run) { view(run)->paste(); }});
+
+  registry.Add({.eId = C::ViewToolbar, .eMenu = EMenu::Window, .pszText = "&Toolbar",
+                .pszPrompt = "Show or hide the toolbar\nToolbar",
+                .handler = [frame](SRunState& run) {
+                  QToolBar* pBar = frame(run)->mpToolBar;
+                  pBar->setVisible(pBar->isHidden());
+                },
+                .isChecked = [](const SRunState& run) {
+                  return !qobject_cast<const CMainFrame*>(run.pParent)->mpToolBar->isHidden();
+                }});
+  registry.Add({.eId = C::ViewStatusBar, .eMenu = EMenu::Window, .pszText = "&Status bar",
+                .pszPrompt = "Show or hide the status bar\nStatus bar",
+                .handler = [frame](SRunState& run) {
+                  QStatusBar* pBar = frame(run)->statusBar();
+                  pBar->setVisible(pBar->isHidden());
+                },
+                .isChecked = [](const SRunState& run) {
+                  return !qobject_cast<const CMainFrame*>(run.pParent)->statusBar()->isHidden();
+                }});
+  registry.Add({.eId = C::WindowFont, .eMenu = EMenu::Window, .pszText = "Font...", .pszPrompt = "Change the font...",
+                .bSeparatorBefore = true, .handler = [frame](SRunState& run) { frame(run)->OnFont(); }});
+
+  registry.Add({.eId = C::AppAbout, .eMenu = EMenu::Help, .pszText = "&About TARVE...", .pszPrompt = "\nAbout",
+                .pszIconText = "?", .pszIconTheme = "help-about",
+                .handler = [](SRunState& run) {
+                  CAboutDlg dlg(run.pParent);
+                  dlg.exec();
+                }});
+
+  registry.Add({.eId = C::FileNew, .eMenu = EMenu::None, .pszText = "New", .pszShortcuts = "Ctrl+N",
+                .handler = [frame](SRunState& run) {
+                  frame(run)->mstrDocumentPath.clear();
+                  frame(run)->UpdateTitle();
+                }});
+  registry.Add({.eId = C::FileOpen, .eMenu = EMenu::None, .pszText = "Open",
+                .pszPrompt = "Load a network file for simulation\nLoad Network", .pszShortcuts = "Ctrl+A",
+                .handler = [frame](SRunState& run) { frame(run)->OnFileOpen(); }});
+  registry.Add({.eId = C::FileSave, .eMenu = EMenu::None, .pszText = "Save", .pszShortcuts = "Ctrl+G",
+                .handler = [frame](SRunState& run) { frame(run)->OnFileSave(); }});
+}
+
+void CMainFrame::ShowLoadedTrace() {
   if (!mpTrafficBarWidget) {
     mpTrafficBarWidget = new CTrafficBarWidget(this);
     // The traffic bar docks at the top, on its own row under the toolbar; a double click on
@@ -397,50 +375,6 @@ void CMainFrame::OnReadTraffic() {
   }
   mpTrafficBarWidget->ShowTrace(*mTrafficBar.Trace());
   mpTrafficBarWidget->show();
-}
-
-void CMainFrame::OnPlotArrivals() {
-  TracePtr pTrace = mTrafficBar.Trace();
-  // The run's envelope points are marked only when they were made from (or for) this trace.
-  std::optional<CEnvelopePoints> points;
-  if (mbHaveEnvelopePoints && mstrBaseName == pTrace->GetBaseName()) points = mEnvelopePoints;
-  const CEnvelopePoints* pPoints = points ? &*points : nullptr;
-  const std::vector<double>* pEmpirical = mpEmpiricalTrace == pTrace ? &mEmpiricalEnvelope : nullptr;
-  SChart chart = CumulativeEnvelopeChart(pTrace->mpdSamples, pTrace->mdInterval, pEmpirical, pPoints, -1.0);
-  OpenChartWindow(this, std::move(chart), QStringLiteral("Tangent rate (b/s):"), pTrace->mdMean,
-                  [pTrace, points](double dRho) {
-                    return TangentSeries(pTrace->mpdSamples, pTrace->mdInterval, points ? &*points : nullptr, dRho);
-                  });
-}
-
-RunEnvelopeFn CMainFrame::EnvelopeRunner() {
-  if (mRunEnvelope) return mRunEnvelope;
-  return [this](std::span<const double> samples, double dInterval, std::span<double> envelope) {
-    return RunEmpiricalEnvelope(this, samples, dInterval, envelope);
-  };
-}
-
-void CMainFrame::OnGenerateEnvelopePoints() {
-  // The empirical envelope is kept with its trace for "Plot arrivals and envelope".
-  std::vector<double> empirical;
-  RunEnvelopeFn run = [&empirical, inner = EnvelopeRunner()](std::span<const double> samples, double dInterval,
-                                                              std::span<double> envelope) {
-    if (!inner(samples, dInterval, envelope)) return false;
-    empirical.assign(envelope.begin(), envelope.begin() + static_cast<std::ptrdiff_t>(samples.size()));
-    return true;
-  };
-  if (!GenerateEnvelopePoints(Prompts(), *mTrafficBar.Trace(), run, mEnvelopePoints, mstrBaseName)) return;
-  mEmpiricalEnvelope = std::move(empirical);
-  mpEmpiricalTrace = mTrafficBar.Trace();
-  mEnvelopePointsInput = TraceInput(*mTrafficBar.Trace());
-  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName, mEnvelopePointsInput);
-  mbHaveEnvelopePoints = true;
-}
-
-void CMainFrame::OnReadEnvelopePoints() {
-  if (!ReadEnvelopePoints(Prompts(), mEnvelopePoints, mstrBaseName, &mEnvelopePointsInput)) return;
-  OpenEnvelopePointsWindow(this, mEnvelopePoints, mstrBaseName, mEnvelopePointsInput);
-  mbHaveEnvelopePoints = true;
 }
 
 void CMainFrame::OnFont() {

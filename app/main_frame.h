@@ -14,6 +14,7 @@
 #include "app/commands.h"
 #include "base/log.h"
 #include "base/ui/qt_prompts.h"
+#include "base/ui/run_state.h"
 #include "envelope/points/envelope_points_commands.h"
 #include "envelope/points/envelope_points.h"
 #include "equations/network_params.h"
@@ -75,6 +76,10 @@ class CMainFrame : public QMainWindow {
   QLabel* IdleLabel() const { return mpIdleLabel; }
   QLabel* Indicator(int iIndex) const { return mpIndicators[iIndex]; }  // 0 "MAY", 1 "NUM", 2 "DESP"
 
+  // Adds the window's own commands (File, Edit, Window, Help and the document accelerators),
+  // whose handlers act on the main window given as the run state's parent.
+  static void RegisterShellCommands(CCommandRegistry& registry);
+
  protected:
   bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
   void dragEnterEvent(QDragEnterEvent* pEvent) override;
@@ -83,6 +88,7 @@ class CMainFrame : public QMainWindow {
  private:
   CPrompts& Prompts();
   SCommandState CommandState() const;
+  SRunState RunState();
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
@@ -91,11 +97,7 @@ class CMainFrame : public QMainWindow {
   void ShowLockState(const SLockState& state);
   QPrinter& Printer();
 
-  void OnReadTraffic();
-  void OnGenerateEnvelopePoints();
-  void OnPlotArrivals();
-  void OnReadEnvelopePoints();
-  RunEnvelopeFn EnvelopeRunner();
+  void ShowLoadedTrace();
   void OnFont();
   void OnFileOpen();
   void OnFileSave();
