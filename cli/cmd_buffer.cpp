@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/buffer_opt_dlg.h"
 
@@ -63,41 +62,42 @@ void AddBufferCommands(CLI::App& app, SRun& run) {
   WholeNumber(pCommand->add_option("--iterations", pOptions->uIterations, "\"Iterations :\" (default 10)"), 0,
               MAX_BUFFER_ITERATIONS);
   pCommand->callback([&run, pOptions] {
-    CCliPrompts prompts;
-    CBufferOptDlg dlg;
     const SBufferOptions& o = *pOptions;
     if (o.counts.size() > o.files.size()) {
-      prompts.MessageBox("--n gives more counts than there are files", EIcon::Error);
+      CCliPrompts().MessageBox("--n gives more counts than there are files", EIcon::Error);
       run.iStatus = 2;
       return;
     }
-    for (size_t j = 0; j < BUFFER_TYPES; ++j) {
-      dlg.mstrPath[j] = j < o.files.size() ? o.files[j] : std::string();
-      dlg.muN[j] = j < o.files.size() ? (j < o.counts.size() ? o.counts[j] : 5) : 0;
-    }
-    dlg.muLinkBandwidth = o.uBandwidth;
-    dlg.muMTU = o.uMTU;
-    dlg.muM = o.uM;
-    dlg.muNodes = o.uNodes;
-    dlg.mdD = o.dD;
-    dlg.mbLineFormat = o.bLine;
-    dlg.mbRecalculate = o.bRecalculate;
-    dlg.mbIncludeSimulation = o.bIncludeSimulation;
-    dlg.muIterations = o.uIterations;
-    dlg.ReadAllTypes(prompts);
-    bool bOk = !prompts.HadError() && dlg.OnCalculate(prompts);
-    if (bOk && o.c) {
-      dlg.muC = *o.c;
-      bOk = dlg.OnOptimise(prompts);
-    }
-    if (bOk && o.inc) {
-      if (o.c0) dlg.muC0 = *o.c0;
-      if (o.c1) dlg.muC1 = *o.c1;
-      dlg.muIncC = *o.inc;
-      bOk = dlg.OnGenerateFile(prompts);
-    }
-    if (bOk && o.bSimulate) bOk = dlg.OnSimulate(prompts);
-    run.iStatus = bOk ? 0 : 1;
+    Run(run, [&o](CCliPrompts& prompts) {
+      CBufferOptDlg dlg;
+      for (size_t j = 0; j < BUFFER_TYPES; ++j) {
+        dlg.mstrPath[j] = j < o.files.size() ? o.files[j] : std::string();
+        dlg.muN[j] = j < o.files.size() ? (j < o.counts.size() ? o.counts[j] : 5) : 0;
+      }
+      dlg.muLinkBandwidth = o.uBandwidth;
+      dlg.muMTU = o.uMTU;
+      dlg.muM = o.uM;
+      dlg.muNodes = o.uNodes;
+      dlg.mdD = o.dD;
+      dlg.mbLineFormat = o.bLine;
+      dlg.mbRecalculate = o.bRecalculate;
+      dlg.mbIncludeSimulation = o.bIncludeSimulation;
+      dlg.muIterations = o.uIterations;
+      dlg.ReadAllTypes(prompts);
+      bool bOk = !prompts.HadError() && dlg.OnCalculate(prompts);
+      if (bOk && o.c) {
+        dlg.muC = *o.c;
+        bOk = dlg.OnOptimise(prompts);
+      }
+      if (bOk && o.inc) {
+        if (o.c0) dlg.muC0 = *o.c0;
+        if (o.c1) dlg.muC1 = *o.c1;
+        dlg.muIncC = *o.inc;
+        bOk = dlg.OnGenerateFile(prompts);
+      }
+      if (bOk && o.bSimulate) bOk = dlg.OnSimulate(prompts);
+      return bOk;
+    });
   });
 }
 
