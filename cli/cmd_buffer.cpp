@@ -47,7 +47,11 @@ void AddBufferCommands(CLI::App& app, SRun& run) {
   WholeNumber(pCommand->add_option("--mtu", pOptions->uMTU, "\"MTU (bits):\" (default 10000)"));
   WholeNumber(pCommand->add_option("--m", pOptions->uM, "\"M (bits):\" (default 10000)"));
   WholeNumber(pCommand->add_option("--nodes", pOptions->uNodes, "\"Nodes :\" (default 1)"), 0, MAX_BUFFER_NODES);
-  NumberAtLeast(pCommand->add_option("--d", pOptions->dD, "\"D (s) :\", the delay of the reservations")->required(), 0.0);
+  // --d, the delay's first spelling, stays hidden for the scripts that use it.
+  CLI::Option* pDelay =
+      pCommand->add_option("--delay", pOptions->dD, "\"D (s) :\", the delay of the reservations")->required();
+  for (CLI::Option* pSpelling : {pDelay, HiddenAlias(pCommand, pDelay, "--d", pOptions->dD)})
+    NumberAtLeast(pSpelling, 0.0);
   WholeNumber(pCommand->add_option("--c", pOptions->c, "\"C (bps) :\": run \"Optimise ->\" at this capacity"));
   WholeNumber(
       pCommand->add_option("--c0", pOptions->c0, "\"C0 :\" (default: the total reservation after --c, else 0)"));

@@ -70,15 +70,18 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
 
   auto pSegments = std::make_shared<SSegmentsOptions>();
   CLI::App* pSegCommand = app.add_subcommand(
-      "segments", std::string("\"Reduce Segments \": reduce the piecewise linear envelope of a .vpd file to --m "
-                              "segments (\"Reduce Segments...\"), print the reduced list and write it to BASE + "
-                              "\"PLR\" (\"Write Segments...\"), ") + BASE_HELP);
+      "segments", std::string("\"Reduce Segments \": reduce the piecewise linear envelope of a .vpd file to "
+                              "--segments segments (\"Reduce Segments...\"), print the reduced list and write it "
+                              "to BASE + \"PLR\" (\"Write Segments...\"), ") + BASE_HELP);
   pSegCommand->add_option("FILE", pSegments->strFile, "Envelope points file (.vpd)")->required();
   // 1 reaches the window's own refusal; the points' count is known once the file is read.
-  WholeNumber(
-      pSegCommand->add_option("--m", pSegments->uSegments, "\"Segments :\", from 2 to the number of points minus 1")
-          ->required(),
-      1, MAX_ENVELOPE_POINTS - 1);
+  // --m, the count's first spelling, is M, the packet size, everywhere else: it stays hidden.
+  CLI::Option* pCount = pSegCommand
+                            ->add_option("--segments", pSegments->uSegments,
+                                         "\"Segments :\", from 2 to the number of points minus 1")
+                            ->required();
+  for (CLI::Option* pSpelling : {pCount, HiddenAlias(pSegCommand, pCount, "--m", pSegments->uSegments)})
+    WholeNumber(pSpelling, 1, MAX_ENVELOPE_POINTS - 1);
   pSegCommand->add_flag("--yes", pSegments->bYes, YES_HELP);
   pSegCommand->callback([&run, pSegments] {
     RunOnPointsFile(

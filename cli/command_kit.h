@@ -101,4 +101,18 @@ void RunOnPointsFile(SRun& run, const std::string& strFile, const SNetworkOption
   RunOnPointsFile(run, strFile, WithPath(network, body));
 }
 
+// An old spelling of pOption kept for scripts: it writes the same value, stands in for
+// pOption where that one is required, cannot be given together with it and is not listed by
+// --help. The caller gives it pOption's rule, so that a refusal names the spelling typed.
+template <class T>
+CLI::Option* HiddenAlias(CLI::App* pCommand, CLI::Option* pOption, const std::string& strName, T& value) {
+  // The options of a group without a name appear in no section of --help.
+  CLI::Option_group* pHidden = pCommand->add_option_group("");
+  return pHidden->add_option_function<T>(strName, [pOption, strName, &value](const T& given) {
+    if (pOption->count() > 0) throw CLI::ExcludesError(strName, pOption->get_name());
+    value = given;
+    pOption->required(false);
+  });
+}
+
 }  // namespace tarve::cli
