@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/node/buffer_opt_dlg.h"
 
@@ -48,7 +47,11 @@ void AddBufferCommands(CLI::App& app, SRun& run) {
   WholeNumber(pCommand->add_option("--mtu", pOptions->uMTU, "\"MTU (bits):\" (default 10000)"));
   WholeNumber(pCommand->add_option("--m", pOptions->uM, "\"M (bits):\" (default 10000)"));
   WholeNumber(pCommand->add_option("--nodes", pOptions->uNodes, "\"Nodes :\" (default 1)"), 0, MAX_BUFFER_NODES);
-  NumberAtLeast(pCommand->add_option("--d", pOptions->dD, "\"D (s) :\", the delay of the reservations")->required(), 0.0);
+  // --d, the delay's first spelling, stays hidden for the scripts that use it.
+  CLI::Option* pDelay =
+      pCommand->add_option("--delay", pOptions->dD, "\"D (s) :\", the delay of the reservations")->required();
+  for (CLI::Option* pSpelling : {pDelay, HiddenAlias(pCommand, pDelay, "--d", pOptions->dD)})
+    NumberAtLeast(pSpelling, 0.0);
   WholeNumber(pCommand->add_option("--c", pOptions->c, "\"C (bps) :\": run \"Optimise ->\" at this capacity"));
   WholeNumber(
       pCommand->add_option("--c0", pOptions->c0, "\"C0 :\" (default: the total reservation after --c, else 0)"));
@@ -63,41 +66,42 @@ void AddBufferCommands(CLI::App& app, SRun& run) {
   WholeNumber(pCommand->add_option("--iterations", pOptions->uIterations, "\"Iterations :\" (default 10)"), 0,
               MAX_BUFFER_ITERATIONS);
   pCommand->callback([&run, pOptions] {
-    CCliPrompts prompts;
-    CBufferOptDlg dlg;
     const SBufferOptions& o = *pOptions;
     if (o.counts.size() > o.files.size()) {
-      prompts.MessageBox("--n gives more counts than there are files", EIcon::Error);
+      CCliPrompts().MessageBox("--n gives more counts than there are files", EIcon::Error);
       run.iStatus = 2;
       return;
     }
-    for (size_t j = 0; j < BUFFER_TYPES; ++j) {
-      dlg.mstrPath[j] = j < o.files.size() ? o.files[j] : std::string();
-      dlg.muN[j] = j < o.files.size() ? (j < o.counts.size() ? o.counts[j] : 5) : 0;
-    }
-    dlg.muLinkBandwidth = o.uBandwidth;
-    dlg.muMTU = o.uMTU;
-    dlg.muM = o.uM;
-    dlg.muNodes = o.uNodes;
-    dlg.mdD = o.dD;
-    dlg.mbLineFormat = o.bLine;
-    dlg.mbRecalculate = o.bRecalculate;
-    dlg.mbIncludeSimulation = o.bIncludeSimulation;
-    dlg.muIterations = o.uIterations;
-    dlg.ReadAllTypes(prompts);
-    bool bOk = !prompts.HadError() && dlg.OnCalculate(prompts);
-    if (bOk && o.c) {
-      dlg.muC = *o.c;
-      bOk = dlg.OnOptimise(prompts);
-    }
-    if (bOk && o.inc) {
-      if (o.c0) dlg.muC0 = *o.c0;
-      if (o.c1) dlg.muC1 = *o.c1;
-      dlg.muIncC = *o.inc;
-      bOk = dlg.OnGenerateFile(prompts);
-    }
-    if (bOk && o.bSimulate) bOk = dlg.OnSimulate(prompts);
-    run.iStatus = bOk ? 0 : 1;
+    Run(run, [&o](CCliPrompts& prompts) {
+      CBufferOptDlg dlg;
+      for (size_t j = 0; j < BUFFER_TYPES; ++j) {
+        dlg.mstrPath[j] = j < o.files.size() ? o.files[j] : std::string();
+        dlg.muN[j] = j < o.files.size() ? (j < o.counts.size() ? o.counts[j] : 5) : 0;
+      }
+      dlg.muLinkBandwidth = o.uBandwidth;
+      dlg.muMTU = o.uMTU;
+      dlg.muM = o.uM;
+      dlg.muNodes = o.uNodes;
+      dlg.mdD = o.dD;
+      dlg.mbLineFormat = o.bLine;
+      dlg.mbRecalculate = o.bRecalculate;
+      dlg.mbIncludeSimulation = o.bIncludeSimulation;
+      dlg.muIterations = o.uIterations;
+      dlg.ReadAllTypes(prompts);
+      bool bOk = !prompts.HadError() && dlg.OnCalculate(prompts);
+      if (bOk && o.c) {
+        dlg.muC = *o.c;
+        bOk = dlg.OnOptimise(prompts);
+      }
+      if (bOk && o.inc) {
+        if (o.c0) dlg.muC0 = *o.c0;
+        if (o.c1) dlg.muC1 = *o.c1;
+        dlg.muIncC = *o.inc;
+        bOk = dlg.OnGenerateFile(prompts);
+      }
+      if (bOk && o.bSimulate) bOk = dlg.OnSimulate(prompts);
+      return bOk;
+    });
   });
 }
 

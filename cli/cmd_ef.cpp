@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
-#include "cli/network_options.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/diffserv/ef_reservation_dlg.h"
 
@@ -26,24 +24,20 @@ struct SEfOptions {
 constexpr const char* YES_HELP =
     "Answer Yes when the output is the loaded trace itself (without it the trace is kept)";
 
-// Loads the trace and runs one button of the window's logic on it.
+// Runs one button of the window's logic on the loaded trace.
 template <class Button>
-void Run(SRun& run, const SEfOptions& options, Button button) {
-  CCliPrompts prompts;
-  TracePtr pTrace = LoadTrace(options.trace, prompts);
-  if (!pTrace) {
-    run.iStatus = 1;
-    return;
-  }
-  const CNetworkParamsDlg network = NetworkParameters(options.network);
-  CDiffServEFDlg dlg(pTrace, network);
-  dlg.mdD = options.dD;
-  dlg.mdD0 = options.dD0, dlg.mdD1 = options.dD1, dlg.mdIncD = options.dIncD;
-  dlg.mbLineFormat = options.bLine;
-  dlg.mdSeqD = options.dD;
-  dlg.muSegments = options.uSegments;
-  prompts.SetAlwaysYes(options.bYes);
-  run.iStatus = button(dlg, prompts) ? 0 : 1;
+void RunButton(SRun& run, const SEfOptions& options, Button button) {
+  RunOnTrace(run, options.trace, options.network,
+             [&](CCliPrompts& prompts, const TracePtr& pTrace, const auto& path) {
+               CDiffServEFDlg dlg(pTrace, path);
+               dlg.mdD = options.dD;
+               dlg.mdD0 = options.dD0, dlg.mdD1 = options.dD1, dlg.mdIncD = options.dIncD;
+               dlg.mbLineFormat = options.bLine;
+               dlg.mdSeqD = options.dD;
+               dlg.muSegments = options.uSegments;
+               prompts.SetAlwaysYes(options.bYes);
+               return button(dlg, prompts);
+             });
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ void AddEfCommands(CLI::App& app, SRun& run) {
   FiniteNumber(pCommand->add_option("--delay", pFind->dD, "The delay D (s), \"D (s) :\"")->required());
   AddNetworkOptions(pCommand, pFind->network);
   pCommand->callback([&run, pFind] {
-    Run(run, *pFind, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) {
+    RunButton(run, *pFind, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) {
       if (!(dlg.mdD > 0.0)) {
         // The window does nothing for such a delay; a script is told why.
         prompts.MessageBox("Please, introduce a delay", EIcon::Warning);
@@ -83,7 +77,7 @@ void AddEfCommands(CLI::App& app, SRun& run) {
   pTable->add_flag("--yes", pFile->bYes, YES_HELP);
   AddNetworkOptions(pTable, pFile->network);
   pTable->callback([&run, pFile] {
-    Run(run, *pFile, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) { return dlg.OnGenerateFile(prompts); });
+    RunButton(run, *pFile, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) { return dlg.OnGenerateFile(prompts); });
   });
 
   auto pSeq = std::make_shared<SEfOptions>();
@@ -99,7 +93,7 @@ void AddEfCommands(CLI::App& app, SRun& run) {
   pSequence->add_flag("--yes", pSeq->bYes, YES_HELP);
   AddNetworkOptions(pSequence, pSeq->network);
   pSequence->callback([&run, pSeq] {
-    Run(run, *pSeq, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) { return dlg.OnGenerateSequence(prompts); });
+    RunButton(run, *pSeq, [](CDiffServEFDlg& dlg, CCliPrompts& prompts) { return dlg.OnGenerateSequence(prompts); });
   });
 }
 

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_kit.h"
 #include "envelope/points/empirical_envelope.h"
 #include "envelope/points/envelope_points_commands.h"
 #include "envelope/points/envelope_points_dlg.h"
@@ -57,30 +56,23 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
   pGenerate->add_flag("--yes", pPoints->bYes,
                       "Answer Yes when the .vpd or .pd file is the loaded trace itself (without it the trace is kept)");
   pGenerate->callback([&run, pPoints] {
-    CCliPrompts prompts;
-    TracePtr pTrace = LoadTrace(pPoints->trace, prompts);
-    if (!pTrace) {
-      run.iStatus = 1;
-      return;
-    }
-    CEnvelopePoints ep;
-    std::string strBase;
-    if (!GenerateEnvelopePoints(prompts, *pTrace, ComputeWithProgress, ep, strBase)) {
-      run.iStatus = 1;
-      return;
-    }
-    if (!pPoints->strOut.empty()) {
-      strBase = pPoints->strOut;
-      if (strBase.back() != '.') strBase += '.';
-    }
-    CEnvelopePointsDlg dlg(ep, strBase);
-    dlg.OnInitDialog();
-    dlg.mbLineFormat = pPoints->bLine;
-    dlg.mInput = TraceInput(*pTrace);
-    prompts.SetAlwaysYes(pPoints->bYes);
-    bool bDone = dlg.OnDumpToFile(prompts);
-    if (pPoints->bTable) bDone = dlg.OnTableGeneration(prompts) && bDone;
-    run.iStatus = bDone ? 0 : 1;
+    RunOnTrace(run, pPoints->trace, [&](CCliPrompts& prompts, const TracePtr& pTrace) {
+      CEnvelopePoints ep;
+      std::string strBase;
+      if (!GenerateEnvelopePoints(prompts, *pTrace, ComputeWithProgress, ep, strBase)) return false;
+      if (!pPoints->strOut.empty()) {
+        strBase = pPoints->strOut;
+        if (strBase.back() != '.') strBase += '.';
+      }
+      CEnvelopePointsDlg dlg(ep, strBase);
+      dlg.OnInitDialog();
+      dlg.mbLineFormat = pPoints->bLine;
+      dlg.mInput = TraceInput(*pTrace);
+      prompts.SetAlwaysYes(pPoints->bYes);
+      bool bDone = dlg.OnDumpToFile(prompts);
+      if (pPoints->bTable) bDone = dlg.OnTableGeneration(prompts) && bDone;
+      return bDone;
+    });
   });
 
   auto pFile = std::make_shared<std::string>();
@@ -89,20 +81,16 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
               "window: window length in intervals, T(s), rho(b/s), Ei(bits)");
   pShow->add_option("FILE", *pFile, "Envelope points file (.vpd)")->required();
   pShow->callback([&run, pFile] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, *pFile, ep, EPointsLog::AsReadCommand)) {
-      run.iStatus = 1;
-      return;
-    }
-    CEnvelopePointsDlg dlg(ep, EnvelopePointsBaseName(*pFile));
-    dlg.OnInitDialog();
-    std::fflush(stdout);
-    std::printf("%s\n", SHOW_HEADER);
-    for (const auto& row : dlg.Rows())
-      std::printf("%s  %s  %s  %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str());
-    std::printf("Points: %s\n", dlg.PointsText().c_str());
-    run.iStatus = 0;
+    RunOnPoints(run, *pFile, [](CCliPrompts&, const CEnvelopePoints& ep, const std::string& strBase) {
+      CEnvelopePointsDlg dlg(ep, strBase);
+      dlg.OnInitDialog();
+      std::fflush(stdout);
+      std::printf("%s\n", SHOW_HEADER);
+      for (const auto& row : dlg.Rows())
+        std::printf("%s  %s  %s  %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str());
+      std::printf("Points: %s\n", dlg.PointsText().c_str());
+      return true;
+    });
   });
 
   auto pEmpirical = std::make_shared<SEmpiricalOptions>();
@@ -114,14 +102,10 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
   pEnv->add_flag("--yes", pEmpirical->bYes,
                  "Answer yes when the .env file is the loaded trace itself (without it the trace is kept)");
   pEnv->callback([&run, pEmpirical] {
-    CCliPrompts prompts;
-    TracePtr pTrace = LoadTrace(pEmpirical->trace, prompts);
-    if (!pTrace) {
-      run.iStatus = 1;
-      return;
-    }
-    prompts.SetAlwaysYes(pEmpirical->bYes);
-    run.iStatus = GenerateEmpiricalEnvelopeFile(prompts, *pTrace, pEmpirical->bLine, ComputeWithProgress) ? 0 : 1;
+    RunOnTrace(run, pEmpirical->trace, [&](CCliPrompts& prompts, const TracePtr& pTrace) {
+      prompts.SetAlwaysYes(pEmpirical->bYes);
+      return GenerateEmpiricalEnvelopeFile(prompts, *pTrace, pEmpirical->bLine, ComputeWithProgress);
+    });
   });
 }
 

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "base/format.h"
-#include "cli/cli_support.h"
-#include "cli/commands.h"
-#include "cli/network_options.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "equations/diffserv_eq_dlg.h"
 #include "equations/intserv_eq_dlg.h"
@@ -32,44 +30,44 @@ struct SDiffServOptions {
 
 void RunIntServ(const SIntServOptions& options, SRun& run) {
   if (!options.delay && !options.rate) throw CLI::RequiredError("--delay or --rate");
-  CNetworkParamsDlg params = NetworkParameters(options.network);
-  CIntServEqDlg dlg(params);
-  dlg.mFields.strSigma = FieldOf(options.dSigma);
-  dlg.mFields.strRho = FieldOf(options.dRho);
-  dlg.mFields.strPeak = FieldOf(options.dPeak);
-  dlg.mFields.strD = FieldOf(options.delay.value_or(0.0));
-  dlg.mFields.strR = FieldOf(options.rate.value_or(0.0));
-  const bool bIetf = options.strEquation != "pg", bPg = options.strEquation != "ietf";
-  CCliPrompts prompts;
-  // Both buttons ask for the same inputs: after "More data needed" the second one is not
-  // pressed, while a first equation without solution still lets the second one answer.
-  auto missingData = [&prompts] {
-    for (const std::string& strText : prompts.Messages())
-      if (strText == "More data needed") return true;
-    return false;
-  };
-  if (options.delay) {
-    if (bIetf) dlg.OnIetfRate(prompts);
-    if (bPg && !missingData()) dlg.OnPgRate(prompts);
-  } else {
-    if (bIetf) dlg.OnIetfDelay(prompts);
-    if (bPg && !missingData()) dlg.OnPgDelay(prompts);
-  }
-  // Any warning (missing data, no solution) means a result is missing.
-  run.iStatus = prompts.HadError() ? 1 : 0;
+  RunWithPath(run, options.network, [&options](CCliPrompts& prompts, const auto& path) {
+    CIntServEqDlg dlg(path);
+    dlg.mFields.strSigma = FieldOf(options.dSigma);
+    dlg.mFields.strRho = FieldOf(options.dRho);
+    dlg.mFields.strPeak = FieldOf(options.dPeak);
+    dlg.mFields.strD = FieldOf(options.delay.value_or(0.0));
+    dlg.mFields.strR = FieldOf(options.rate.value_or(0.0));
+    const bool bIetf = options.strEquation != "pg", bPg = options.strEquation != "ietf";
+    // Both buttons ask for the same inputs: after "More data needed" the second one is not
+    // pressed, while a first equation without solution still lets the second one answer.
+    auto missingData = [&prompts] {
+      for (const std::string& strText : prompts.Messages())
+        if (strText == "More data needed") return true;
+      return false;
+    };
+    if (options.delay) {
+      if (bIetf) dlg.OnIetfRate(prompts);
+      if (bPg && !missingData()) dlg.OnPgRate(prompts);
+    } else {
+      if (bIetf) dlg.OnIetfDelay(prompts);
+      if (bPg && !missingData()) dlg.OnPgDelay(prompts);
+    }
+    // Any warning (missing data, no solution) means a result is missing.
+    return !prompts.HadError();
+  });
 }
 
 void RunDiffServ(const SDiffServOptions& options, SRun& run) {
-  CNetworkParamsDlg params = NetworkParameters(options.network);
-  CDiffServEqDlg dlg(params);
-  dlg.mFields.strB = Format("%u", options.buffer.value_or(0));
-  dlg.mFields.strR = Format("%u", options.rate.value_or(0));
-  dlg.mFields.strD = FieldOf(options.delay.value_or(0.0));
-  CCliPrompts prompts;
-  dlg.OnRecalculate(prompts);
-  // Any message ("More data needed", "Please, at least one parameter must be 0") means
-  // nothing was computed.
-  run.iStatus = prompts.Records().empty() ? 0 : 1;
+  RunWithPath(run, options.network, [&options](CCliPrompts& prompts, const auto& path) {
+    CDiffServEqDlg dlg(path);
+    dlg.mFields.strB = Format("%u", options.buffer.value_or(0));
+    dlg.mFields.strR = Format("%u", options.rate.value_or(0));
+    dlg.mFields.strD = FieldOf(options.delay.value_or(0.0));
+    dlg.OnRecalculate(prompts);
+    // Any message ("More data needed", "Please, at least one parameter must be 0") means
+    // nothing was computed.
+    return prompts.Records().empty();
+  });
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
-#include "cli/network_options.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/experimental/reduce_for_delay.h"
 #include "envelope/experimental/shaper_optimisation.h"
@@ -41,18 +39,14 @@ void AddExperimentalCommands(CLI::App& app, SRun& run) {
   pCommand->add_flag("--pg", pReduce->bPg, "Use the Parekh and Gallager equation, \"Use Parekh eq.\" (default: IETF)");
   AddNetworkOptions(pCommand, pReduce->network);
   pCommand->callback([&run, pReduce] {
-    CCliPrompts prompts;
-    TracePtr pTrace = LoadTrace(pReduce->trace, prompts);
-    if (!pTrace) {
-      run.iStatus = 1;
-      return;
-    }
-    const CNetworkParamsDlg network = NetworkParameters(pReduce->network);
-    CReduceForDelayDlg dlg(pTrace, network);
-    dlg.mdD0 = pReduce->dD0;
-    dlg.mdD1 = pReduce->dD1;
-    dlg.mbPg = pReduce->bPg;
-    run.iStatus = dlg.OnReduce(prompts) ? 0 : 1;
+    RunOnTrace(run, pReduce->trace, pReduce->network,
+               [&](CCliPrompts& prompts, const TracePtr& pTrace, const auto& path) {
+                 CReduceForDelayDlg dlg(pTrace, path);
+                 dlg.mdD0 = pReduce->dD0;
+                 dlg.mdD1 = pReduce->dD1;
+                 dlg.mbPg = pReduce->bPg;
+                 return dlg.OnReduce(prompts);
+               });
   });
 
   auto pShaper = std::make_shared<SShaperOptions>();
@@ -66,17 +60,13 @@ void AddExperimentalCommands(CLI::App& app, SRun& run) {
   WholeNumber(pShaperCommand->add_option("--srho", pShaper->uSRho, "The shaper's rate (b/s), \"SRho (b/s):\"")->required());
   AddNetworkOptions(pShaperCommand, pShaper->network);
   pShaperCommand->callback([&run, pShaper] {
-    CCliPrompts prompts;
-    TracePtr pTrace = LoadTrace(pShaper->trace, prompts);
-    if (!pTrace) {
-      run.iStatus = 1;
-      return;
-    }
-    const CNetworkParamsDlg network = NetworkParameters(pShaper->network);
-    CShaperOptimisationDlg dlg(pTrace, network);
-    dlg.mdD = pShaper->dD;
-    dlg.muSRho = pShaper->uSRho;
-    run.iStatus = dlg.OnFind(prompts) ? 0 : 1;
+    RunOnTrace(run, pShaper->trace, pShaper->network,
+               [&](CCliPrompts& prompts, const TracePtr& pTrace, const auto& path) {
+                 CShaperOptimisationDlg dlg(pTrace, path);
+                 dlg.mdD = pShaper->dD;
+                 dlg.muSRho = pShaper->uSRho;
+                 return dlg.OnFind(prompts);
+               });
   });
 }
 

@@ -2,8 +2,7 @@
 #include <memory>
 
 #include "base/settings.h"
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_kit.h"
 #include "equations/network_params.h"
 
 namespace tarve::cli {
@@ -15,18 +14,16 @@ void AddNetworkCommands(CLI::App& app, SRun& run) {
   pNet->add_option("--settings", *pSettingsFile,
                    "Settings file to read (default: TARVE.ini beside the executable)");
   pNet->callback([&run, pSettingsFile] {
-    CCliPrompts prompts;
-    const CSettings settings = CommandSettings(*pSettingsFile, prompts);
-    CNetworkParamsDlg params;
-    // The table is the one of a good file: a refused total is an error here, not a zero.
-    const std::vector<std::string> refused = CNetworkParamsDlg().LoadNetworkSettings(settings);
-    for (const auto& strMessage : refused) prompts.MessageBox(strMessage, EIcon::Error);
-    if (!refused.empty()) {
-      run.iStatus = 1;
-      return;
-    }
-    params.Create(settings);
-    run.iStatus = 0;
+    Run(run, [&](CCliPrompts& prompts) {
+      const CSettings settings = CommandSettings(*pSettingsFile, prompts);
+      CNetworkParamsDlg params;
+      // The table is the one of a good file: a refused total is an error here, not a zero.
+      const std::vector<std::string> refused = CNetworkParamsDlg().LoadNetworkSettings(settings);
+      for (const auto& strMessage : refused) prompts.MessageBox(strMessage, EIcon::Error);
+      if (!refused.empty()) return false;
+      params.Create(settings);
+      return true;
+    });
   });
 }
 

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "base/format.h"
-#include "cli/cli_support.h"
-#include "cli/commands.h"
-#include "cli/network_options.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/reservation/backup_reservation.h"
 #include "envelope/points/envelope_points_commands.h"
@@ -62,58 +60,53 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
                         "\"Write data in one line\" is on (it changes only the confirmation, not the file)");
   pPleCommand->add_flag("--yes", pPle->bYes, YES_HELP);
   pPleCommand->callback([&run, pPle] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pPle->strFile, ep)) {
-      run.iStatus = 1;
-      return;
-    }
-    prompts.SetAlwaysYes(pPle->bYes);
-    run.iStatus = WritePiecewiseLinearEnvelope(prompts, ep, EnvelopePointsBaseName(pPle->strFile), pPle->bLine,
-                                               PointsFileInput(pPle->strFile))
-                      ? 0
-                      : 1;
+    RunOnPointsFile(run, pPle->strFile,
+                    [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase) {
+                      prompts.SetAlwaysYes(pPle->bYes);
+                      return WritePiecewiseLinearEnvelope(prompts, ep, strBase, pPle->bLine,
+                                                          PointsFileInput(pPle->strFile));
+                    });
   });
 
   auto pSegments = std::make_shared<SSegmentsOptions>();
   CLI::App* pSegCommand = app.add_subcommand(
-      "segments", std::string("\"Reduce Segments \": reduce the piecewise linear envelope of a .vpd file to --m "
-                              "segments (\"Reduce Segments...\"), print the reduced list and write it to BASE + "
-                              "\"PLR\" (\"Write Segments...\"), ") + BASE_HELP);
+      "segments", std::string("\"Reduce Segments \": reduce the piecewise linear envelope of a .vpd file to "
+                              "--segments segments (\"Reduce Segments...\"), print the reduced list and write it "
+                              "to BASE + \"PLR\" (\"Write Segments...\"), ") + BASE_HELP);
   pSegCommand->add_option("FILE", pSegments->strFile, "Envelope points file (.vpd)")->required();
   // 1 reaches the window's own refusal; the points' count is known once the file is read.
-  WholeNumber(
-      pSegCommand->add_option("--m", pSegments->uSegments, "\"Segments :\", from 2 to the number of points minus 1")
-          ->required(),
-      1, MAX_ENVELOPE_POINTS - 1);
+  // --m, the count's first spelling, is M, the packet size, everywhere else: it stays hidden.
+  CLI::Option* pCount = pSegCommand
+                            ->add_option("--segments", pSegments->uSegments,
+                                         "\"Segments :\", from 2 to the number of points minus 1")
+                            ->required();
+  for (CLI::Option* pSpelling : {pCount, HiddenAlias(pSegCommand, pCount, "--m", pSegments->uSegments)})
+    WholeNumber(pSpelling, 1, MAX_ENVELOPE_POINTS - 1);
   pSegCommand->add_flag("--yes", pSegments->bYes, YES_HELP);
   pSegCommand->callback([&run, pSegments] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pSegments->strFile, ep)) {
-      run.iStatus = 1;
-      return;
-    }
-    CReduceSegmentsDlg dlg(ep, EnvelopePointsBaseName(pSegments->strFile));
-    dlg.muSegments = pSegments->uSegments;
-    dlg.mInput = PointsFileInput(pSegments->strFile);
-    prompts.SetAlwaysYes(pSegments->bYes);
-    if (!dlg.OnReduceSegments(prompts)) {
-      // The window stays silent when the points cannot give so many segments; here the
-      // failure needs its reason.
-      if (!prompts.HadError() && prompts.Messages().empty())
-        prompts.MessageBox(Format("The envelope points have %u points: they can be reduced to at most %u segments",
-                                  ep.muNumPoints, ep.muNumPoints > 0 ? ep.muNumPoints - 1 : 0),
-                           EIcon::Error);
-      run.iStatus = 1;
-      return;
-    }
-    std::fflush(stdout);
-    std::printf(" i    rho(b/s)      sigma(b/s)\n");
-    for (const auto& row : dlg.ReducedRows())
-      std::printf("%s  %s  %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str());
-    std::fflush(stdout);
-    run.iStatus = dlg.OnWriteSegments(prompts) ? 0 : 1;
+    RunOnPointsFile(
+        run, pSegments->strFile, [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase) {
+          CReduceSegmentsDlg dlg(ep, strBase);
+          dlg.muSegments = pSegments->uSegments;
+          dlg.mInput = PointsFileInput(pSegments->strFile);
+          prompts.SetAlwaysYes(pSegments->bYes);
+          if (!dlg.OnReduceSegments(prompts)) {
+            // The window stays silent when the points cannot give so many segments; here the
+            // failure needs its reason.
+            if (!prompts.HadError() && prompts.Messages().empty())
+              prompts.MessageBox(
+                  Format("The envelope points have %u points: they can be reduced to at most %u segments",
+                         ep.muNumPoints, ep.muNumPoints > 0 ? ep.muNumPoints - 1 : 0),
+                  EIcon::Error);
+            return false;
+          }
+          std::fflush(stdout);
+          std::printf(" i    rho(b/s)      sigma(b/s)\n");
+          for (const auto& row : dlg.ReducedRows())
+            std::printf("%s  %s  %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str());
+          std::fflush(stdout);
+          return dlg.OnWriteSegments(prompts);
+        });
   });
 
   auto pEnvFun = std::make_shared<SEnvFunOptions>();
@@ -128,19 +121,16 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
       pEnvCommand->add_option("--inc", pEnvFun->inc, "\"Inc t (s):\" (default: t1 / 100 of the default t1)"));
   pEnvCommand->add_flag("--yes", pEnvFun->bYes, YES_HELP);
   pEnvCommand->callback([&run, pEnvFun] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pEnvFun->strFile, ep)) {
-      run.iStatus = 1;
-      return;
-    }
-    CEnvelopeFunctionDlg dlg(ep, EnvelopePointsBaseName(pEnvFun->strFile));
-    if (pEnvFun->t0) dlg.mdT0 = *pEnvFun->t0;
-    if (pEnvFun->t1) dlg.mdT1 = *pEnvFun->t1;
-    if (pEnvFun->inc) dlg.mdIncT = *pEnvFun->inc;
-    dlg.mInput = PointsFileInput(pEnvFun->strFile);
-    prompts.SetAlwaysYes(pEnvFun->bYes);
-    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+    RunOnPointsFile(run, pEnvFun->strFile,
+                    [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase) {
+                      CEnvelopeFunctionDlg dlg(ep, strBase);
+                      if (pEnvFun->t0) dlg.mdT0 = *pEnvFun->t0;
+                      if (pEnvFun->t1) dlg.mdT1 = *pEnvFun->t1;
+                      if (pEnvFun->inc) dlg.mdIncT = *pEnvFun->inc;
+                      dlg.mInput = PointsFileInput(pEnvFun->strFile);
+                      prompts.SetAlwaysYes(pEnvFun->bYes);
+                      return dlg.OnGenerateFile(prompts);
+                    });
   });
 
   auto pBackup = std::make_shared<SBackupOptions>();
@@ -157,21 +147,19 @@ void AddPiecewiseCommands(CLI::App& app, SRun& run) {
   pBackupCommand->add_flag("--yes", pBackup->bYes, YES_HELP);
   AddNetworkOptions(pBackupCommand, pBackup->network);
   pBackupCommand->callback([&run, pBackup] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pBackup->strFile, ep)) {
-      run.iStatus = 1;
-      return;
-    }
-    CBackupReservationDlg dlg(ep, EnvelopePointsBaseName(pBackup->strFile), NetworkParameters(pBackup->network));
-    dlg.mdD0 = pBackup->dD0;
-    dlg.mdD1 = pBackup->dD1;
-    dlg.mdIncD = pBackup->dInc;
-    dlg.mdReduction = pBackup->dReduction;
-    dlg.mdPhi = pBackup->dPhi;
-    dlg.mInput = PointsFileInput(pBackup->strFile);
-    prompts.SetAlwaysYes(pBackup->bYes);
-    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+    RunOnPointsFile(
+        run, pBackup->strFile, pBackup->network,
+        [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase, const auto& path) {
+          CBackupReservationDlg dlg(ep, strBase, path);
+          dlg.mdD0 = pBackup->dD0;
+          dlg.mdD1 = pBackup->dD1;
+          dlg.mdIncD = pBackup->dInc;
+          dlg.mdReduction = pBackup->dReduction;
+          dlg.mdPhi = pBackup->dPhi;
+          dlg.mInput = PointsFileInput(pBackup->strFile);
+          prompts.SetAlwaysYes(pBackup->bYes);
+          return dlg.OnGenerateFile(prompts);
+        });
   });
 }
 

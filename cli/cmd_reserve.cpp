@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
-#include "cli/network_options.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/points/envelope_points_commands.h"
 #include "envelope/reservation/reservation_dlg.h"
@@ -68,19 +66,13 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   pCommand->add_flag("--pg", pReserve->bPg, "Use the Parekh and Gallager equation (default: IETF)");
   AddNetworkOptions(pCommand, pReserve->network);
   pCommand->callback([&run, pReserve] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pReserve->strFile, ep, EPointsLog::AsReadCommand)) {
-      run.iStatus = 1;
-      return;
-    }
-    const std::string strBase = EnvelopePointsBaseName(pReserve->strFile);
-    const CNetworkParamsDlg network = NetworkParameters(pReserve->network);
-    COptimalReservationDlg dlg(ep, strBase, network);
-    dlg.mdD = pReserve->dD;
-    dlg.mbPg = pReserve->bPg;
-    const bool bDone = pReserve->strMethod == "interp" ? dlg.OnIterative(prompts) : dlg.OnEPMethod(prompts);
-    run.iStatus = bDone ? 0 : 1;
+    RunOnPoints(run, pReserve->strFile, pReserve->network,
+                [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase, const auto& path) {
+                  COptimalReservationDlg dlg(ep, strBase, path);
+                  dlg.mdD = pReserve->dD;
+                  dlg.mbPg = pReserve->bPg;
+                  return pReserve->strMethod == "interp" ? dlg.OnIterative(prompts) : dlg.OnEPMethod(prompts);
+                });
   });
 
   auto pTrace = std::make_shared<SReserveTraceOptions>();
@@ -93,23 +85,18 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
                      "Use the Parekh and Gallager equation, as the window always does (without it: IETF)");
   AddNetworkOptions(pOnTrace, pTrace->network);
   pOnTrace->callback([&run, pTrace] {
-    CCliPrompts prompts;
-    TracePtr pLoaded = LoadTrace(pTrace->trace, prompts);
-    if (!pLoaded) {
-      run.iStatus = 1;
-      return;
-    }
-    const CNetworkParamsDlg network = NetworkParameters(pTrace->network);
-    CIntServOptimalDlg dlg(pLoaded, network);
-    dlg.mdD = pTrace->dD;
-    dlg.mbPg = pTrace->bPg;
-    if (!(dlg.mdD > 0.0)) {
-      // The window does nothing for such a delay; a script is told why.
-      prompts.MessageBox("Please, introduce a delay", EIcon::Warning);
-      run.iStatus = 1;
-      return;
-    }
-    run.iStatus = dlg.OnFind(prompts) ? 0 : 1;
+    RunOnTrace(run, pTrace->trace, pTrace->network,
+               [&](CCliPrompts& prompts, const TracePtr& pLoaded, const auto& path) {
+                 CIntServOptimalDlg dlg(pLoaded, path);
+                 dlg.mdD = pTrace->dD;
+                 dlg.mbPg = pTrace->bPg;
+                 if (!(dlg.mdD > 0.0)) {
+                   // The window does nothing for such a delay; a script is told why.
+                   prompts.MessageBox("Please, introduce a delay", EIcon::Warning);
+                   return false;
+                 }
+                 return dlg.OnFind(prompts);
+               });
   });
 
   auto pFile = std::make_shared<SFileOptions>();
@@ -121,21 +108,16 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   pTable->add_flag("--pg", pFile->bPg, "Use the Parekh and Gallager equation (default: IETF)");
   AddNetworkOptions(pTable, pFile->network);
   pTable->callback([&run, pFile] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pFile->strFile, ep, EPointsLog::AsReadCommand)) {
-      run.iStatus = 1;
-      return;
-    }
-    const std::string strBase = EnvelopePointsBaseName(pFile->strFile);
-    const CNetworkParamsDlg network = NetworkParameters(pFile->network);
-    COptimalReservationDlg dlg(ep, strBase, network);
-    dlg.mbPg = pFile->bPg;
-    dlg.mdD0 = pFile->dD0, dlg.mdD1 = pFile->dD1, dlg.mdIncD = pFile->dIncD;
-    dlg.mbLineFormat = pFile->bLine;
-    dlg.mInput = PointsFileInput(pFile->strFile);
-    prompts.SetAlwaysYes(pFile->bYes);
-    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+    RunOnPoints(run, pFile->strFile, pFile->network,
+                [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase, const auto& path) {
+                  COptimalReservationDlg dlg(ep, strBase, path);
+                  dlg.mbPg = pFile->bPg;
+                  dlg.mdD0 = pFile->dD0, dlg.mdD1 = pFile->dD1, dlg.mdIncD = pFile->dIncD;
+                  dlg.mbLineFormat = pFile->bLine;
+                  dlg.mInput = PointsFileInput(pFile->strFile);
+                  prompts.SetAlwaysYes(pFile->bYes);
+                  return dlg.OnGenerateFile(prompts);
+                });
   });
 
   auto pShaper = std::make_shared<SReserveOptions>();
@@ -146,17 +128,12 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   FiniteNumber(pShaperCommand->add_option("--delay", pShaper->dD, "The delay D (s), \"D(s) :\"")->required());
   AddNetworkOptions(pShaperCommand, pShaper->network);
   pShaperCommand->callback([&run, pShaper] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pShaper->strFile, ep, EPointsLog::AsReadCommand)) {
-      run.iStatus = 1;
-      return;
-    }
-    const std::string strBase = EnvelopePointsBaseName(pShaper->strFile);
-    const CNetworkParamsDlg network = NetworkParameters(pShaper->network);
-    COptimalShaperDlg dlg(ep, strBase, network);
-    dlg.mdD = pShaper->dD;
-    run.iStatus = dlg.OnOptimalShaper(prompts) ? 0 : 1;
+    RunOnPoints(run, pShaper->strFile, pShaper->network,
+                [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase, const auto& path) {
+                  COptimalShaperDlg dlg(ep, strBase, path);
+                  dlg.mdD = pShaper->dD;
+                  return dlg.OnOptimalShaper(prompts);
+                });
   });
 
   auto pShaperFile = std::make_shared<SFileOptions>();
@@ -167,20 +144,15 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
   AddSweep(pShaperTable, *pShaperFile);
   AddNetworkOptions(pShaperTable, pShaperFile->network);
   pShaperTable->callback([&run, pShaperFile] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pShaperFile->strFile, ep, EPointsLog::AsReadCommand)) {
-      run.iStatus = 1;
-      return;
-    }
-    const std::string strBase = EnvelopePointsBaseName(pShaperFile->strFile);
-    const CNetworkParamsDlg network = NetworkParameters(pShaperFile->network);
-    COptimalShaperDlg dlg(ep, strBase, network);
-    dlg.mdD0 = pShaperFile->dD0, dlg.mdD1 = pShaperFile->dD1, dlg.mdIncD = pShaperFile->dIncD;
-    dlg.mbLineFormat = pShaperFile->bLine;
-    dlg.mInput = PointsFileInput(pShaperFile->strFile);
-    prompts.SetAlwaysYes(pShaperFile->bYes);
-    run.iStatus = dlg.OnGenerateFile(prompts) ? 0 : 1;
+    RunOnPoints(run, pShaperFile->strFile, pShaperFile->network,
+                [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase, const auto& path) {
+                  COptimalShaperDlg dlg(ep, strBase, path);
+                  dlg.mdD0 = pShaperFile->dD0, dlg.mdD1 = pShaperFile->dD1, dlg.mdIncD = pShaperFile->dIncD;
+                  dlg.mbLineFormat = pShaperFile->bLine;
+                  dlg.mInput = PointsFileInput(pShaperFile->strFile);
+                  prompts.SetAlwaysYes(pShaperFile->bYes);
+                  return dlg.OnGenerateFile(prompts);
+                });
   });
 }
 

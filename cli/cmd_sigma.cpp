@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/points/envelope_points_commands.h"
 #include "envelope/points/envelope_points.h"
@@ -53,29 +52,26 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
                  "Answer Yes when the .bfr table is the envelope points file itself (without it the file is kept)")
       ->needs(pFile);
   pCommand->callback([&run, pSigma, pCommand] {
-    CCliPrompts prompts;
-    CEnvelopePoints ep;
-    if (!ReadPoints(prompts, pSigma->strFile, ep)) {
-      run.iStatus = 1;
-      return;
-    }
-    CSigmaPrimeDlg dlg(ep, EnvelopePointsBaseName(pSigma->strFile));
-    run.iStatus = 0;
-    if (pCommand->count("--rho")) {
-      dlg.mdRho = pSigma->dRho;
-      dlg.OnGetSigma();
-    } else if (pCommand->count("--sigma")) {
-      dlg.mdSigma = pSigma->dSigma;
-      run.iStatus = dlg.OnGetRho(prompts) ? 0 : 1;
-    } else {
-      dlg.mdRho0 = pSigma->dRho0;
-      dlg.mdRho1 = pSigma->dRho1;
-      dlg.mdIncRho = pSigma->dInc;
-      dlg.mbLineFormat = pSigma->bLine;
-      dlg.mInput = PointsFileInput(pSigma->strFile);
-      prompts.SetAlwaysYes(pSigma->bYes);
-      run.iStatus = dlg.OnGenerate(prompts) ? 0 : 1;
-    }
+    RunOnPointsFile(run, pSigma->strFile,
+                    [&](CCliPrompts& prompts, const CEnvelopePoints& ep, const std::string& strBase) {
+                      CSigmaPrimeDlg dlg(ep, strBase);
+                      if (pCommand->count("--rho")) {
+                        dlg.mdRho = pSigma->dRho;
+                        dlg.OnGetSigma();
+                        return true;
+                      }
+                      if (pCommand->count("--sigma")) {
+                        dlg.mdSigma = pSigma->dSigma;
+                        return dlg.OnGetRho(prompts);
+                      }
+                      dlg.mdRho0 = pSigma->dRho0;
+                      dlg.mdRho1 = pSigma->dRho1;
+                      dlg.mdIncRho = pSigma->dInc;
+                      dlg.mbLineFormat = pSigma->bLine;
+                      dlg.mInput = PointsFileInput(pSigma->strFile);
+                      prompts.SetAlwaysYes(pSigma->bYes);
+                      return dlg.OnGenerate(prompts);
+                    });
   });
 
   auto pTrace = std::make_shared<SSigmaTraceOptions>();
@@ -99,26 +95,21 @@ void AddSigmaCommands(CLI::App& app, SRun& run) {
                  "Answer Yes when the buffer file is the loaded trace itself (without it the trace is kept)")
       ->needs(pBuffer);
   pTraceCommand->callback([&run, pTrace, pTraceCommand] {
-    CCliPrompts prompts;
-    TracePtr pLoaded = LoadTrace(pTrace->trace, prompts);
-    if (!pLoaded) {
-      run.iStatus = 1;
-      return;
-    }
-    CSigmaRhoDlg dlg(pLoaded);
-    run.iStatus = 0;
-    if (pTraceCommand->count("--rho")) {
-      dlg.mdSigmaRho = pTrace->dRho;
-      run.iStatus = dlg.OnGetSigma(prompts) ? 0 : 1;
-    } else if (pTraceCommand->count("--sigma")) {
-      dlg.mdRhoSigma = pTrace->dSigma;
-      run.iStatus = dlg.OnGetRho(prompts) ? 0 : 1;
-    } else {
+    RunOnTrace(run, pTrace->trace, [&](CCliPrompts& prompts, const TracePtr& pLoaded) {
+      CSigmaRhoDlg dlg(pLoaded);
+      if (pTraceCommand->count("--rho")) {
+        dlg.mdSigmaRho = pTrace->dRho;
+        return dlg.OnGetSigma(prompts);
+      }
+      if (pTraceCommand->count("--sigma")) {
+        dlg.mdRhoSigma = pTrace->dSigma;
+        return dlg.OnGetRho(prompts);
+      }
       dlg.mdFileRho = pTrace->dBufferRho;
       dlg.mbInALine = pTrace->bLine;
       prompts.SetAlwaysYes(pTrace->bYes);
-      run.iStatus = dlg.OnGenerate(prompts) ? 0 : 1;
-    }
+      return dlg.OnGenerate(prompts);
+    });
   });
 }
 

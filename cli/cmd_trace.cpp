@@ -1,8 +1,7 @@
 // tarve-cli trace info: "Read Traffic" and "Traffic information..." in batch.
 #include <memory>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_kit.h"
 #include "traffic/traffic_info_dlg.h"
 
 namespace tarve::cli {
@@ -17,15 +16,11 @@ void AddTraceCommands(CLI::App& app, SRun& run) {
   AddTraceOptions(pInfo, *pOptions);
 
   pInfo->callback([&run, pOptions] {
-    CCliPrompts prompts;
-    TracePtr pTrace = LoadTrace(*pOptions, prompts);
-    if (!pTrace) {
-      run.iStatus = 1;
-      return;
-    }
-    CTrafficInfoDlg info(*pTrace);
-    for (const auto& [strLabel, strValue] : info.Rows()) std::printf("%s %s\n", strLabel.c_str(), strValue.c_str());
-    run.iStatus = 0;
+    RunOnTrace(run, *pOptions, [](CCliPrompts&, const TracePtr& pTrace) {
+      CTrafficInfoDlg info(*pTrace);
+      for (const auto& [strLabel, strValue] : info.Rows()) std::printf("%s %s\n", strLabel.c_str(), strValue.c_str());
+      return true;
+    });
   });
 }
 

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "traffic/derived_files.h"
 #include "traffic/histogram.h"
@@ -25,8 +24,8 @@ struct SToolOptions {
 
 using Body = bool (*)(const SToolOptions&, CCliPrompts&, const TracePtr&);
 
-// Adds one tool: its trace options, the layout flag, and a callback that loads the trace and
-// runs the body. Status 1 when the trace cannot be loaded or the body reports a failure.
+// Adds one tool: its trace options, the layout flag, and a callback that runs the body on the
+// loaded trace.
 CLI::App* AddTool(CLI::App* pTrace, SRun& run, const char* pszName, const char* pszHelp, const char* pszLineFlag,
                   const char* pszLineHelp, Body body, std::shared_ptr<SToolOptions>& pOptions) {
   pOptions = std::make_shared<SToolOptions>();
@@ -35,14 +34,10 @@ CLI::App* AddTool(CLI::App* pTrace, SRun& run, const char* pszName, const char* 
   pCommand->add_flag(pszLineFlag, pOptions->bLine, pszLineHelp);
   auto pCaptured = pOptions;
   pCommand->callback([&run, pCaptured, body] {
-    CCliPrompts prompts;
-    prompts.SetAlwaysYes(pCaptured->bYes);
-    TracePtr pLoaded = LoadTrace(pCaptured->trace, prompts);
-    if (!pLoaded) {
-      run.iStatus = 1;
-      return;
-    }
-    run.iStatus = body(*pCaptured, prompts, pLoaded) ? 0 : 1;
+    RunOnTrace(run, pCaptured->trace, [&](CCliPrompts& prompts, const TracePtr& pLoaded) {
+      prompts.SetAlwaysYes(pCaptured->bYes);
+      return body(*pCaptured, prompts, pLoaded);
+    });
   });
   return pCommand;
 }

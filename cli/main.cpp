@@ -65,7 +65,8 @@ bool ReportMissingCommand(CLI::App& app) {
     pApp = pApp->get_subcommands().front();
     strPath += " " + pApp->get_name();
   }
-  if (pApp->get_subcommands({}).empty()) return false;
+  // A group of options is a subcommand without a name, not a command.
+  if (pApp->get_subcommands([](CLI::App* pSub) { return !pSub->get_name().empty(); }).empty()) return false;
   // A word no command takes falls through to the top.
   std::string strWord;
   for (const std::string& strItem : app.remaining(true))
