@@ -35,7 +35,7 @@ void Run(SRun& run, const SEfOptions& options, Button button) {
     run.iStatus = 1;
     return;
   }
-  const CNetworkParamsDlg network = NetworkParameters(options.network);
+  const SNetworkPath network = NetworkParameters(options.network);
   CDiffServEFDlg dlg(pTrace, network);
   dlg.mdD = options.dD;
   dlg.mdD0 = options.dD0, dlg.mdD1 = options.dD1, dlg.mdIncD = options.dIncD;

@@ -32,7 +32,7 @@ struct SDiffServOptions {
 
 void RunIntServ(const SIntServOptions& options, SRun& run) {
   if (!options.delay && !options.rate) throw CLI::RequiredError("--delay or --rate");
-  CNetworkParamsDlg params = NetworkParameters(options.network);
+  const SNetworkPath params = NetworkParameters(options.network);
   CIntServEqDlg dlg(params);
   dlg.mFields.strSigma = FieldOf(options.dSigma);
   dlg.mFields.strRho = FieldOf(options.dRho);
@@ -60,7 +60,7 @@ void RunIntServ(const SIntServOptions& options, SRun& run) {
 }
 
 void RunDiffServ(const SDiffServOptions& options, SRun& run) {
-  CNetworkParamsDlg params = NetworkParameters(options.network);
+  const SNetworkPath params = NetworkParameters(options.network);
   CDiffServEqDlg dlg(params);
   dlg.mFields.strB = Format("%u", options.buffer.value_or(0));
   dlg.mFields.strR = Format("%u", options.rate.value_or(0));

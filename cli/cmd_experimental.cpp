@@ -47,7 +47,7 @@ void AddExperimentalCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    const CNetworkParamsDlg network = NetworkParameters(pReduce->network);
+    const SNetworkPath network = NetworkParameters(pReduce->network);
     CReduceForDelayDlg dlg(pTrace, network);
     dlg.mdD0 = pReduce->dD0;
     dlg.mdD1 = pReduce->dD1;
@@ -72,7 +72,7 @@ void AddExperimentalCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    const CNetworkParamsDlg network = NetworkParameters(pShaper->network);
+    const SNetworkPath network = NetworkParameters(pShaper->network);
     CShaperOptimisationDlg dlg(pTrace, network);
     dlg.mdD = pShaper->dD;
     dlg.muSRho = pShaper->uSRho;

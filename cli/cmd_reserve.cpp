@@ -82,7 +82,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    const CNetworkParamsDlg network = NetworkParameters(pReserve->network);
+    const SNetworkPath network = NetworkParameters(pReserve->network);
     COptimalReservationDlg dlg(ep, strBase, network);
     dlg.mdD = pReserve->dD;
     dlg.mbPg = pReserve->bPg;
@@ -106,7 +106,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    const CNetworkParamsDlg network = NetworkParameters(pTrace->network);
+    const SNetworkPath network = NetworkParameters(pTrace->network);
     CIntServOptimalDlg dlg(pLoaded, network);
     dlg.mdD = pTrace->dD;
     dlg.mbPg = pTrace->bPg;
@@ -135,7 +135,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    const CNetworkParamsDlg network = NetworkParameters(pFile->network);
+    const SNetworkPath network = NetworkParameters(pFile->network);
     COptimalReservationDlg dlg(ep, strBase, network);
     dlg.mbPg = pFile->bPg;
     dlg.mdD0 = pFile->dD0, dlg.mdD1 = pFile->dD1, dlg.mdIncD = pFile->dIncD;
@@ -160,7 +160,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    const CNetworkParamsDlg network = NetworkParameters(pShaper->network);
+    const SNetworkPath network = NetworkParameters(pShaper->network);
     COptimalShaperDlg dlg(ep, strBase, network);
     dlg.mdD = pShaper->dD;
     run.iStatus = dlg.OnOptimalShaper(prompts) ? 0 : 1;
@@ -181,7 +181,7 @@ void AddReserveCommands(CLI::App& app, SRun& run) {
       run.iStatus = 1;
       return;
     }
-    const CNetworkParamsDlg network = NetworkParameters(pShaperFile->network);
+    const SNetworkPath network = NetworkParameters(pShaperFile->network);
     COptimalShaperDlg dlg(ep, strBase, network);
     dlg.mdD0 = pShaperFile->dD0, dlg.mdD1 = pShaperFile->dD1, dlg.mdIncD = pShaperFile->dIncD;
     dlg.mbLineFormat = pShaperFile->bLine;

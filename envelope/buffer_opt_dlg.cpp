@@ -132,10 +132,12 @@ bool CBufferOptDlg::ReserveTypes(CPrompts& prompts) {
       prompts.MessageBox(Format("Please, load the envelope points of load %u", uLoad), EIcon::Warning);
       return false;
     }
-    double dSigma = 0.0, dR = 0.0;
-    uint32_t uIterations = 0;
-    const double dResult = OptimalReservationEP(mEnvelopePoints[j], mdD, mdCtot, mdDtot, static_cast<double>(muM),
-                                                dSigma, dR, uIterations, true);
+    SNetworkPath path;
+    path.dCtot = mdCtot;
+    path.dDtot = mdDtot;
+    path.uM = muM;
+    const SReservation found = OptimalReservationEP(mEnvelopePoints[j], mdD, path, true);
+    const double dResult = found.dR, dSigma = found.dSigma;
     if (dResult == -1.0) {
       const std::string strText =
           Format("Reservation is greatest than peak rate for load %u.\n There is no optimal bandwidth ", uLoad);

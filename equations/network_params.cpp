@@ -53,14 +53,24 @@ double ReadTotal(const CSettings& settings, const char* pszKey, const char* pszN
 
 }  // namespace
 
-void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, double pdM) {
+void AccumulateHop(double& dCtot, double& dDtot, double dMTU, double dBW, double dM) {
   // A link of bandwidth 0 has no finite transmission time: it adds no delay term, only its
   // share of the rate-dependent term.
-  if (pdBW != 0.0) pdDtot = pdDtot + pdMTU / pdBW;
-  pdCtot = pdCtot + pdM;
+  if (dBW != 0.0) dDtot = dDtot + dMTU / dBW;
+  dCtot = dCtot + dM;
 }
 
 uint32_t CNetworkParamsDlg::GetM() const { return TruncU32(mdM); }
+
+SNetworkPath CNetworkParamsDlg::Path() const {
+  SNetworkPath path;
+  path.dCtot = mdCtot;
+  path.dDtot = mdDtot;
+  path.dEtot = mdEtot;
+  path.uM = GetM();
+  path.uHops = muHops;
+  return path;
+}
 
 std::string CNetworkParamsDlg::RowLabel(const char* pszColumn, int iRow) {
   return Format("%s, row %d", pszColumn, iRow + 1);

@@ -8,6 +8,7 @@
 
 #include "base/prompts.h"
 #include "base/settings.h"
+#include "equations/network_path.h"
 
 namespace tarve {
 
@@ -15,7 +16,7 @@ constexpr int NETWORK_ROWS = 10;
 
 // Dtot = Dtot + MTU / BW; Ctot = Ctot + M. A link of bandwidth 0 has no finite
 // transmission time: it adds M to Ctot and leaves Dtot as it is.
-void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, double pdM);
+void AccumulateHop(double& dCtot, double& dDtot, double dMTU, double dBW, double dM);
 
 // The logic of the "Network Parameters" window: the fields as typed and the members the
 // tools read.
@@ -38,6 +39,8 @@ class CNetworkParamsDlg {
   double GetEtot() const { return mdEtot; }
   uint32_t GetHops() const { return muHops; }
   uint32_t GetM() const;
+  // The path the tools compute with: the totals, M as GetM() and the hop count.
+  SNetworkPath Path() const;
 
   // The fields into the members by the fields' rule (base/field_text.h). A field that still
   // shows its member, as MembersToFields wrote it or as the same number typed again, leaves

@@ -22,7 +22,7 @@ constexpr const char* TITLE = "Backup reservation";
 CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                                    const std::string& strBaseName, const CNetworkParamsDlg& network,
                                                    CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(network), mDlg(ep, strBaseName, network.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -61,6 +61,7 @@ CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnve
 CBackupReservationWindow::~CBackupReservationWindow() = default;
 
 bool CBackupReservationWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(*mpPrompts);
   fields.Number(mpD0, "d0 :", mDlg.mdD0);
   fields.Number(mpD1, "d1 :", mDlg.mdD1);

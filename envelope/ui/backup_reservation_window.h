@@ -7,6 +7,7 @@
 
 #include "base/prompts.h"
 #include "envelope/backup_reservation.h"
+#include "equations/network_params.h"
 
 class QLineEdit;
 
@@ -27,6 +28,7 @@ class CBackupReservationWindow : public QDialog {
   bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void ToWidgets();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CBackupReservationDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;

@@ -22,7 +22,7 @@ constexpr const char* EF_TITLE = "DiffServ EF delay utilities";
 
 CDiffServEFWindow::CDiffServEFWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                      CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(network), mDlg(std::move(pTrace), network.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -112,6 +112,7 @@ void CDiffServEFWindow::ToWidgets() {
 }
 
 bool CDiffServEFWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(*mpPrompts);
   fields.Number(mpD, "D (s) :", mDlg.mdD);
   fields.Number(mpD0, "d0 :", mDlg.mdD0);

@@ -7,6 +7,7 @@
 
 #include "base/prompts.h"
 #include "envelope/ef_reservation_dlg.h"
+#include "equations/network_params.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +18,7 @@ class CDiffServEFWindow : public QDialog {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
-  // network parameters are read at each button and must outlive the window.
+  // network parameters are read at each button and outlive the window.
   CDiffServEFWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                     CPrompts* pPrompts = nullptr);
   ~CDiffServEFWindow() override;
@@ -30,6 +31,7 @@ class CDiffServEFWindow : public QDialog {
   void OnGenerateFile();
   void OnGenerateSequence();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CDiffServEFDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;

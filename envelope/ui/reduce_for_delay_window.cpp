@@ -21,7 +21,7 @@ constexpr const char* TITLE = "Reduce traffic for delay *** IN BETA TEST ***";
 
 CReduceForDelayWindow::CReduceForDelayWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                              CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(network), mDlg(std::move(pTrace), network.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -82,6 +82,7 @@ void CReduceForDelayWindow::ToWidgets() {
 }
 
 bool CReduceForDelayWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(*mpPrompts);
   fields.Number(mpD0, "Initial delay (s):", mDlg.mdD0);
   fields.Number(mpD1, "Required delay (s):", mDlg.mdD1);

@@ -53,7 +53,7 @@ QGroupBox* NewFileGroup(QWidget* pParent, const char* pszTitle, QLineEdit*& pD0,
 
 CIntServReservationWindow::CIntServReservationWindow(QWidget* pParent, TracePtr pTrace,
                                                      const CNetworkParamsDlg& network, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(network), mDlg(std::move(pTrace), network.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -97,6 +97,7 @@ void CIntServReservationWindow::ToWidgets() {
 }
 
 bool CIntServReservationWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(*mpPrompts);
   fields.Number(mpD, "D (s) :", mDlg.mdD);
   return fields.Accepted();
@@ -113,7 +114,7 @@ void CIntServReservationWindow::OnFind() {
 COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                                      const std::string& strBaseName,
                                                      const CNetworkParamsDlg& network, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(network), mDlg(ep, strBaseName, network.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -183,6 +184,7 @@ void COptimalReservationWindow::ToWidgets() {
 }
 
 bool COptimalReservationWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(*mpPrompts);
   fields.Number(mpD, "D(s) :", mDlg.mdD);
   mDlg.mbPg = mpPg->isChecked();
@@ -226,7 +228,7 @@ void COptimalReservationWindow::OnPlot() {
 COptimalShaperWindow::COptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                            const std::string& strBaseName, const CNetworkParamsDlg& network,
                                            CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(ep, strBaseName, network), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(network), mDlg(ep, strBaseName, network.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -297,6 +299,7 @@ void COptimalShaperWindow::ToWidgets() {
 }
 
 bool COptimalShaperWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(*mpPrompts);
   fields.Number(mpD, "D(s) :", mDlg.mdD);
   fields.Number(mpD0, "d0 :", mDlg.mdD0);

@@ -9,6 +9,7 @@
 
 #include "base/prompts.h"
 #include "envelope/reservation_dlg.h"
+#include "equations/network_params.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +20,7 @@ class CIntServReservationWindow : public QDialog {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
-  // network parameters are read at each "Find -->" and must outlive the window.
+  // network parameters are read at each "Find -->" and outlive the window.
   CIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                             CPrompts* pPrompts = nullptr);
   ~CIntServReservationWindow() override;
@@ -30,6 +31,7 @@ class CIntServReservationWindow : public QDialog {
   bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnFind();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CIntServOptimalDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;
@@ -54,6 +56,7 @@ class COptimalReservationWindow : public QDialog {
   void OnGenerateFile();
   void OnPlot();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   COptimalReservationDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;
@@ -78,6 +81,7 @@ class COptimalShaperWindow : public QDialog {
   void OnOptimalShaper();
   void OnGenerateFile();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   COptimalShaperDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;

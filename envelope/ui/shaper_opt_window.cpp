@@ -27,7 +27,7 @@ QGroupBox* Column(QWidget* pParent, const char* pszTitle,
 
 CShaperOptWindow::CShaperOptWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                    CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(std::move(pTrace), network), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(network), mDlg(std::move(pTrace), network.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -118,6 +118,7 @@ void CShaperOptWindow::ToWidgets() {
 }
 
 bool CShaperOptWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(*mpPrompts);
   fields.Number(mpD, "Delay (s):", mDlg.mdD);
   fields.Unsigned(mpSRho, "SRho (b/s):", mDlg.muSRho);

@@ -6,6 +6,7 @@
 
 #include "base/prompts.h"
 #include "envelope/shaper_opt.h"
+#include "equations/network_params.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -26,6 +27,7 @@ class CShaperOptWindow : public QDialog {
   bool FromWidgets();  // false when a field is refused (its message shown, the focus on it)
   void OnFind();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CShaperOptimisationDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;

@@ -21,7 +21,7 @@ constexpr const char* TITLE = "DiffServ Delay Equation";
 }  // namespace
 
 CDiffServEqWindow::CDiffServEqWindow(QWidget* pParent, const CNetworkParamsDlg& params, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(params), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(params), mDlg(params.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -65,6 +65,7 @@ void CDiffServEqWindow::ToWidgets() {
 }
 
 void CDiffServEqWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   mDlg.mFields.strB = mpB->text().toStdString();
   mDlg.mFields.strR = mpR->text().toStdString();
   mDlg.mFields.strD = mpD->text().toStdString();

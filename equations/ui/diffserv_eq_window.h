@@ -33,6 +33,7 @@ class CDiffServEqWindow : public QDialog {
   void FocusRefused();  // the field the logic refused takes the focus
   void OnRecalculate();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CDiffServEqDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;

@@ -25,7 +25,7 @@ std::string Text(const QLineEdit* pEdit) { return pEdit->text().toStdString(); }
 }  // namespace
 
 CIntServEqWindow::CIntServEqWindow(QWidget* pParent, const CNetworkParamsDlg& params, CPrompts* pPrompts)
-    : QDialog(pParent), mDlg(params), mpPrompts(pPrompts) {
+    : QDialog(pParent), mNetwork(params), mDlg(params.Path()), mpPrompts(pPrompts) {
   if (!mpPrompts) {
     mpOwnPrompts = std::make_unique<CQtPrompts>(this);
     mpPrompts = mpOwnPrompts.get();
@@ -110,6 +110,7 @@ void CIntServEqWindow::ToWidgets() {
 }
 
 void CIntServEqWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CIntServEqDlg::SFields& f = mDlg.mFields;
   f.strSigma = Text(mpSigma);
   f.strRho = Text(mpRho);

@@ -35,6 +35,7 @@ class CIntServEqWindow : public QDialog {
   void Run(void (CIntServEqDlg::*pButton)(CPrompts&));
   void FocusRefused();  // the field the logic refused takes the focus
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CIntServEqDlg mDlg;
   std::unique_ptr<CPrompts> mpOwnPrompts;
   CPrompts* mpPrompts = nullptr;
