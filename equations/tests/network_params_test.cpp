@@ -290,6 +290,25 @@ TEST(NetworkParams, GetMIsTheIntegerPart) {
   }
 }
 
+// The path the tools compute with: the totals as held, M as GetM() gives it, the hop count.
+TEST(NetworkParams, PathHoldsTheTotalsTheWholeMAndTheHops) {
+  CNetworkParamsDlg dlg;
+  dlg.mdCtot = 36000.5;
+  dlg.mdDtot = 0.0031;
+  dlg.mdEtot = 0.0042;
+  dlg.mdM = 12000.9;
+  dlg.muHops = 3;
+  const SNetworkPath path = dlg.Path();
+  EXPECT_EQ(path.dCtot, 36000.5);
+  EXPECT_EQ(path.dDtot, 0.0031);
+  EXPECT_EQ(path.dEtot, 0.0042);
+  EXPECT_EQ(path.uM, 12000u);
+  EXPECT_EQ(path.uHops, 3u);
+  // A copy: a later change of the parameters does not reach it.
+  dlg.mdDtot = 1.0;
+  EXPECT_EQ(path.dDtot, 0.0031);
+}
+
 const std::vector<std::string> FRESH_TABLE = {
     "Network parameters...",
     "  M =          0bits",
