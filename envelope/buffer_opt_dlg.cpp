@@ -293,11 +293,11 @@ bool CBufferOptDlg::CheckSimulation(CPrompts& prompts) const {
   return false;
 }
 
-double CBufferOptDlg::Simulate(const std::vector<double>& rates, double& dMax, double& dMean) {
+SNodeBuffer CBufferOptDlg::Simulate(const std::vector<double>& rates) {
   std::vector<const double*> samples(mTraces.size());
   for (size_t i = 0; i < mTraces.size(); ++i) samples[i] = mTraces[i]->data();
   const uint32_t uRuns = muIterations;
-  return SimulateNodeBuffer(samples, muTraceCounts, rates, uRuns, BUFFER_SIMULATION_INTERVAL, dMax, dMean,
+  return SimulateNodeBuffer(samples, muTraceCounts, rates, uRuns, BUFFER_SIMULATION_INTERVAL,
                             [this, uRuns](uint32_t uDone) {
                               if (mfnProgress) mfnProgress(Format("Simulation run %u of %u", uDone, uRuns));
                             });
@@ -316,7 +316,9 @@ bool CBufferOptDlg::OnSimulate(CPrompts& prompts) {
   std::vector<double> rates;
   for (size_t j = 0; j < BUFFER_TYPES; ++j)
     for (uint32_t n = 0; n < muN[j]; ++n) rates.push_back(static_cast<double>(muR[j]));
-  Simulate(rates, mdMax, mdMean);
+  const SNodeBuffer buffer = Simulate(rates);
+  mdMax = buffer.dMax;
+  mdMean = buffer.dMean;
   LogMessage(" Max. Buffer %u bits    Mean %u bits", TruncU32(mdMax), TruncU32(mdMean));
   return true;
 }
@@ -374,10 +376,9 @@ bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
     if (mbIncludeSimulation) {
       std::vector<double> rates(mFlows.size());
       for (size_t i = 0; i < mFlows.size(); ++i) rates[i] = static_cast<double>(mFlows[i].uRate);
-      double dMax = 0.0, dMean = 0.0;
-      Simulate(rates, dMax, dMean);
-      row.uMax = TruncU32(dMax);
-      row.uMean = TruncU32(dMean);
+      const SNodeBuffer buffer = Simulate(rates);
+      row.uMax = TruncU32(buffer.dMax);
+      row.uMean = TruncU32(buffer.dMean);
     }
     rows.push_back(row);
     if (mfnProgress) mfnProgress(Format("C = %u b/s done", c));

@@ -82,7 +82,8 @@ bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
     const double dRest = mdD - dDtot - mdRawDelay;
     mdRPrime = dRest > 0.0 ? static_cast<double>(TruncU32((dM + dCtot) / dRest)) : NOT_A_NUMBER;
   }
-  LogLine("  No Smoothing results R = " + ReservationText(miRawR) + Format(" b = %10u  Iterations = %u ", muRawB, raw.uIterations));
+  LogLine("  No Smoothing results R = " + ReservationText(miRawR) +
+          Format(" b = %10u  Iterations = %u ", muRawB, raw.uIterations));
 
   // Network: the shaped trace, which can be longer than the raw one, over its whole length.
   FramesToBandwidth(mShaped, dInterval);

@@ -84,7 +84,8 @@ class CEqWindowsTest : public QObject {
 
   // The network parameters changed while the window is open reach the next button.
   void buttonsComputeWithThePathAsItIsThen() {
-    WriteSettings("[IntServEq]\nSIGMA=10000\nRHO=1000\nPEAK=4000\nR=4000\nD=4.5\n[DiffServEq]\nR=6000000\nB=1500\nD=0\n");
+    WriteSettings(
+        "[IntServEq]\nSIGMA=10000\nRHO=1000\nPEAK=4000\nR=4000\nD=4.5\n[DiffServEq]\nR=6000000\nB=1500\nD=0\n");
     CIntServEqWindow intServ(nullptr, mParams, &mPrompts);
     CDiffServEqWindow diffServ(nullptr, mParams, &mPrompts);
     intServ.show();
