@@ -84,11 +84,12 @@ bool CBufferOptDlg::ComputeErrorTerms(CPrompts& prompts, uint32_t uBandwidth) {
     prompts.MessageBox(Format("Please, introduce at most %u nodes", MAX_BUFFER_NODES), EIcon::Warning);
     return false;
   }
-  mdCtot = 0.0;
-  mdDtot = 0.0;
+  SPathTerms terms;
   for (uint32_t u = 0; u < muNodes; ++u)
-    AccumulateHop(mdCtot, mdDtot, static_cast<double>(muMTU), static_cast<double>(uBandwidth),
-                  static_cast<double>(muM));
+    terms = AccumulateHop(terms, {static_cast<double>(uBandwidth), static_cast<double>(muMTU)},
+                          static_cast<double>(muM));
+  mdCtot = terms.dCtot;
+  mdDtot = terms.dDtot;
   return true;
 }
 

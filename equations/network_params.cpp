@@ -53,11 +53,13 @@ double ReadTotal(const CSettings& settings, const char* pszKey, const char* pszN
 
 }  // namespace
 
-void AccumulateHop(double& dCtot, double& dDtot, double dMTU, double dBW, double dM) {
+SPathTerms AccumulateHop(const SPathTerms& terms, const SLink& link, double dM) {
+  SPathTerms result = terms;
   // A link of bandwidth 0 has no finite transmission time: it adds no delay term, only its
   // share of the rate-dependent term.
-  if (dBW != 0.0) dDtot = dDtot + dMTU / dBW;
-  dCtot = dCtot + dM;
+  if (link.dBW != 0.0) result.dDtot = terms.dDtot + link.dMTU / link.dBW;
+  result.dCtot = terms.dCtot + dM;
+  return result;
 }
 
 uint32_t CNetworkParamsDlg::GetM() const { return TruncU32(mdM); }
@@ -161,15 +163,16 @@ void CNetworkParamsDlg::UpdateParameters(CPrompts& prompts) {
   if (!TakeFields(prompts)) return;
   if (mdM == 0.0) prompts.MessageBox("The value M is required", EIcon::Warning);
   muHops = 0;
-  mdCtot = 0.0;
-  mdDtot = 0.0;
-  AccumulateHop(mdCtot, mdDtot, mdMTU[0], mdBW[0], mdM);
+  SPathTerms terms;
+  terms = AccumulateHop(terms, {mdBW[0], mdMTU[0]}, mdM);
   ++muHops;
   for (int i = 1; i < NETWORK_ROWS; ++i) {
     if (mdBW[i] == 0.0) continue;
-    AccumulateHop(mdCtot, mdDtot, mdMTU[i], mdBW[i], mdM);
+    terms = AccumulateHop(terms, {mdBW[i], mdMTU[i]}, mdM);
     ++muHops;
   }
+  mdCtot = terms.dCtot;
+  mdDtot = terms.dDtot;
   mdEtot = mdDtot;
   MembersToFields();
 }

@@ -14,9 +14,19 @@ namespace tarve {
 
 constexpr int NETWORK_ROWS = 10;
 
-// Dtot = Dtot + MTU / BW; Ctot = Ctot + M. A link of bandwidth 0 has no finite
-// transmission time: it adds M to Ctot and leaves Dtot as it is.
-void AccumulateHop(double& dCtot, double& dDtot, double dMTU, double dBW, double dM);
+// The error terms of the links of a path gathered so far: Ctot (bits) and Dtot (s).
+struct SPathTerms {
+  double dCtot = 0.0, dDtot = 0.0;
+};
+
+// One link of a path: its bandwidth (b/s) and its MTU (bits).
+struct SLink {
+  double dBW = 0.0, dMTU = 0.0;
+};
+
+// The terms with one more link: Dtot + MTU / BW, Ctot + M. A link of bandwidth 0 has no
+// finite transmission time: it adds M to Ctot and leaves Dtot as it is.
+SPathTerms AccumulateHop(const SPathTerms& terms, const SLink& link, double dM);
 
 // The logic of the "Network Parameters" window: the fields as typed and the members the
 // tools read.

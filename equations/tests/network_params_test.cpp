@@ -42,17 +42,15 @@ class CTempSettings {
 };
 
 TEST(AccumulateHop, AddsTheTransmissionTimeAndThePacketSize) {
-  double dCtot = 100.0, dDtot = 0.5;
-  AccumulateHop(dCtot, dDtot, 12000.0, 10000000.0, 8000.0);
-  EXPECT_EQ(dCtot, 8100.0);
-  EXPECT_EQ(dDtot, 0.5 + 12000.0 / 10000000.0);
+  const SPathTerms terms = AccumulateHop({100.0, 0.5}, {10000000.0, 12000.0}, 8000.0);
+  EXPECT_EQ(terms.dCtot, 8100.0);
+  EXPECT_EQ(terms.dDtot, 0.5 + 12000.0 / 10000000.0);
 }
 
 TEST(AccumulateHop, LinkOfBandwidthZeroAddsNoDelayTerm) {
-  double dCtot = 0.0, dDtot = 0.25;
-  AccumulateHop(dCtot, dDtot, 12000.0, 0.0, 8000.0);
-  EXPECT_EQ(dCtot, 8000.0);
-  EXPECT_EQ(dDtot, 0.25);
+  const SPathTerms terms = AccumulateHop({0.0, 0.25}, {0.0, 12000.0}, 8000.0);
+  EXPECT_EQ(terms.dCtot, 8000.0);
+  EXPECT_EQ(terms.dDtot, 0.25);
 }
 
 struct SUpdateCase {
