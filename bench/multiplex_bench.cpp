@@ -155,8 +155,10 @@ void BM_SimulatePlain(benchmark::State& state) {
 void BM_SimulateNodeBuffer(benchmark::State& state) {
   const SFlows& f = Flows();
   for (auto _ : state) {
-    tarve::SimulateNodeBuffer(f.samples, f.counts, f.rates, 10, INTERVAL, gdSimMax, gdSimMean);
-    benchmark::DoNotOptimize(gdSimMean);
+    tarve::SNodeBuffer buffer = tarve::SimulateNodeBuffer(f.samples, f.counts, f.rates, 10, INTERVAL);
+    benchmark::DoNotOptimize(buffer);
+    gdSimMax = buffer.dMax;
+    gdSimMean = buffer.dMean;
   }
 }
 

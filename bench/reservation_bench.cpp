@@ -112,9 +112,15 @@ void BM_ReservationPlain(benchmark::State& state) { Run(state, gPlain, PlainRese
 
 void BM_ReservationTrace(benchmark::State& state) {
   Run(state, gProject, [](const std::vector<double>& v, double D, bool bPg) {
+    tarve::SNetworkPath path;
+    path.dCtot = CTOT;
+    path.dDtot = DTOT;
+    path.uM = static_cast<uint32_t>(M);
+    const tarve::SReservation found = tarve::OptimalReservationTrace(v, INTERVAL, D, gdPeak, path, bPg);
     SAnswer answer;
-    answer.dR = tarve::OptimalReservationTrace(v, INTERVAL, D, answer.dSigma, gdPeak, M, CTOT, DTOT,
-                                               answer.uIterations, bPg);
+    answer.dR = found.dR;
+    answer.dSigma = found.dSigma;
+    answer.uIterations = found.uIterations;
     return answer;
   });
 }

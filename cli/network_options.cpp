@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "cli/cli_support.h"
 #include "cli/option_rules.h"
+#include "equations/network_params.h"
 
 namespace tarve::cli {
 
@@ -18,7 +19,7 @@ void AddNetworkOptions(CLI::App* pCommand, SNetworkOptions& options) {
   WholeNumber(pCommand->add_option("--hops", options.hops, "Hops, the number of nodes of the path"));
 }
 
-CNetworkParamsDlg NetworkParameters(const SNetworkOptions& options) {
+SNetworkPath NetworkParameters(const SNetworkOptions& options) {
   CCliPrompts prompts;
   CNetworkParamsDlg params;
   // As at start-up, without the table in the log; a total the file gives wrong ends the
@@ -33,8 +34,7 @@ CNetworkParamsDlg NetworkParameters(const SNetworkOptions& options) {
   if (options.etot) params.mdEtot = *options.etot;
   if (options.m) params.mdM = *options.m;
   if (options.hops) params.muHops = *options.hops;
-  params.MembersToFields();
-  return params;
+  return params.Path();
 }
 
 }  // namespace tarve::cli

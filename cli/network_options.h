@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "equations/network_params.h"
+#include "equations/network_path.h"
 
 namespace tarve::cli {
 
@@ -20,11 +20,11 @@ struct SNetworkOptions {
 // Adds --settings FILE, --ctot, --dtot, --etot, --m and --hops to a subcommand.
 void AddNetworkOptions(CLI::App* pCommand, SNetworkOptions& options);
 
-// The network parameters as the workbench holds them after start-up (read from the settings
-// file, fields and members made consistent, nothing logged), then the overrides given on the
-// command line applied to the members and shown in the fields. A settings file that cannot
-// be used (CommandSettings) or that gives a total the reader refuses ends the command with
-// its message (SCommandFailed).
-CNetworkParamsDlg NetworkParameters(const SNetworkOptions& options);
+// The path of the network parameters as the workbench holds them after start-up (read from
+// the settings file, fields and members made consistent, nothing logged), with the overrides
+// given on the command line applied to the members. A settings file that cannot be used
+// (CommandSettings) or that gives a total the reader refuses ends the command with its
+// message (SCommandFailed).
+SNetworkPath NetworkParameters(const SNetworkOptions& options);
 
 }  // namespace tarve::cli

@@ -2,18 +2,18 @@
 
 namespace tarve {
 
-double EfRate(double pdD, double pdB, double pdEtot, uint32_t puHops) {
-  if (pdD > pdEtot) return static_cast<double>(puHops) * pdB / (pdD - pdEtot);
+double EfRate(double dD, double dB, const SNetworkPath& path) {
+  if (dD > path.dEtot) return static_cast<double>(path.uHops) * dB / (dD - path.dEtot);
   return 0.0;
 }
 
-double EfDelay(double pdR, double pdB, double pdEtot, uint32_t puHops) {
-  if (pdR > 0.0) return static_cast<double>(puHops) * pdB / pdR + pdEtot;
+double EfDelay(double dR, double dB, const SNetworkPath& path) {
+  if (dR > 0.0) return static_cast<double>(path.uHops) * dB / dR + path.dEtot;
   return 0.0;
 }
 
-double EfBuffer(double pdD, double pdR, double pdEtot, uint32_t puHops) {
-  if (puHops > 0) return (pdD - pdEtot) * pdR / static_cast<double>(puHops);
+double EfBuffer(double dD, double dR, const SNetworkPath& path) {
+  if (path.uHops > 0) return (dD - path.dEtot) * dR / static_cast<double>(path.uHops);
   return 0.0;
 }
 

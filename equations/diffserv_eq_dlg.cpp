@@ -91,33 +91,33 @@ void CDiffServEqDlg::OnRecalculate(CPrompts& prompts) {
     // Only a delay above Etot over at least one hop asks for a rate; the field left at 0 stays
     // 0 when there is none.
     CSolutionCheck check;
-    check.DelayAbove("The delay", mdD, "Etot", mParams.GetEtot()).Positive("The hop count", mParams.GetHops());
+    check.DelayAbove("The delay", mdD, "Etot", mPath.dEtot).Positive("The hop count", mPath.uHops);
     if (!check.Report(prompts)) {
       LogLine("");
     } else {
-      std::optional<uint32_t> r = IntegerPart(EfRate(mdD, muB, mParams.GetEtot(), mParams.GetHops()));
+      std::optional<uint32_t> r = IntegerPart(EfRate(mdD, muB, mPath));
       muR = r.value_or(0);
-      LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+      LogLine(Format("  Etot= %2.8f Hops= %u", mPath.dEtot, mPath.uHops));
       LogLine(Format("  Delay= %8.6fs  B = %u --> R= ", mdD, muB) + U32Text(r) + "b/s");
       LogLine("");
     }
   } else if (bB && bR) {
     LogLine("DiffServ EF Service Delay...");
-    mdD = EfDelay(muR, muB, mParams.GetEtot(), mParams.GetHops());
-    LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+    mdD = EfDelay(muR, muB, mPath);
+    LogLine(Format("  Etot= %2.8f Hops= %u", mPath.dEtot, mPath.uHops));
     LogLine(Format("  R= %ub/s B = %u --> Delay= ", muR, muB) + FormatFinite("%8.6f", mdD) + "s  ");
     LogLine("");
   } else if (bD && bR) {
     LogLine("DiffServ EF Service Buffer...");
     // A delay not above Etot leaves no time for a burst, and no hop gives no bound on it.
     CSolutionCheck check;
-    check.DelayAbove("The delay", mdD, "Etot", mParams.GetEtot()).Positive("The hop count", mParams.GetHops());
+    check.DelayAbove("The delay", mdD, "Etot", mPath.dEtot).Positive("The hop count", mPath.uHops);
     if (!check.Report(prompts)) {
       LogLine("");
     } else {
-      std::optional<uint32_t> b = IntegerPart(EfBuffer(mdD, muR, mParams.GetEtot(), mParams.GetHops()));
+      std::optional<uint32_t> b = IntegerPart(EfBuffer(mdD, muR, mPath));
       muB = b.value_or(0);
-      LogLine(Format("  Etot= %2.8f Hops= %u", mParams.GetEtot(), mParams.GetHops()));
+      LogLine(Format("  Etot= %2.8f Hops= %u", mPath.dEtot, mPath.uHops));
       LogLine(Format("  R= %ub/s  Delay= %8.6fs  --> B = ", muR, mdD) + U32Text(b) + " ");
       LogLine("");
     }

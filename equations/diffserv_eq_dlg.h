@@ -7,7 +7,7 @@
 
 #include "base/prompts.h"
 #include "base/settings.h"
-#include "equations/network_params.h"
+#include "equations/network_path.h"
 
 namespace tarve {
 
@@ -19,9 +19,11 @@ class CDiffServEqDlg {
     std::string strD;  // "Delay (s) :"
   };
 
-  // Etot and hops are read from the network parameters at each computation.
-  explicit CDiffServEqDlg(const CNetworkParamsDlg& params) : mParams(params) {}
+  // Computes with Etot and the hop count of the path it is given; the window copies the
+  // current path into mPath before each button.
+  explicit CDiffServEqDlg(const SNetworkPath& path) : mPath(path) {}
 
+  SNetworkPath mPath;
   uint32_t muB = 0, muR = 0;
   double mdD = 0.0;
   SFields mFields;
@@ -48,7 +50,6 @@ class CDiffServEqDlg {
 
  private:
   bool TakeFields(CPrompts& prompts);
-  const CNetworkParamsDlg& mParams;
   std::string mstrRefusedField, mstrRefusedMessage;
 };
 

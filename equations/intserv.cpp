@@ -4,49 +4,52 @@
 
 namespace tarve {
 
-double IetfDelay(double pdR, double pdB, double pdP, double pdR0, double pdCtot, double pdDtot, double pdM) {
-  if (pdP > pdR) return (pdB - pdM) * (pdP - pdR) / ((pdP - pdR0) * pdR) + (pdM + pdCtot) / pdR + pdDtot;
+double IetfDelay(double dR, const STokenBucket& bucket, const SNetworkPath& path) {
+  const double dB = bucket.dB, dR0 = bucket.dR, dP = bucket.dP;
+  const double dM = path.uM, dCtot = path.dCtot, dDtot = path.dDtot;
+  if (dP > dR) return (dB - dM) * (dP - dR) / ((dP - dR0) * dR) + (dM + dCtot) / dR + dDtot;
   // At or above the peak rate the burst drains as it arrives: b and r do not enter.
-  return (pdM + pdCtot) / pdR + pdDtot;
+  return (dM + dCtot) / dR + dDtot;
 }
 
-double IetfRate(double pdD, double pdB, double pdP, double pdR0, double pdCtot, double pdDtot, double pdM) {
+double IetfRate(double dD, const STokenBucket& bucket, const SNetworkPath& path) {
+  const double dB = bucket.dB, dR0 = bucket.dR, dP = bucket.dP;
+  const double dM = path.uM, dCtot = path.dCtot, dDtot = path.dDtot;
   // The burst-free reservation first; it also decides whether the peak-rate regime holds.
-  double dR = (pdM + pdCtot) / (pdD - pdDtot);
+  double dR = (dM + dCtot) / (dD - dDtot);
   if (dR < 0.0 || std::isnan(dR)) return 0.0;
   // Below the peak the burst term enters: the p > R branch of the delay bound solved for R.
-  if (pdB > 0.0 && dR < pdP)
-    dR = ((pdB - pdM) * pdP + (pdM + pdCtot) * (pdP - pdR0)) / ((pdD - pdDtot) * (pdP - pdR0) + pdB - pdM);
-  if (dR < pdR0 || std::isnan(dR)) return 0.0;
+  if (dB > 0.0 && dR < dP) dR = ((dB - dM) * dP + (dM + dCtot) * (dP - dR0)) / ((dD - dDtot) * (dP - dR0) + dB - dM);
+  if (dR < dR0 || std::isnan(dR)) return 0.0;
   return dR;
 }
 
-double BurstFreeRate(double pdD, double pdCtot, double pdDtot, double pdM) {
-  double dR = (pdM + pdCtot) / (pdD - pdDtot);
+double BurstFreeRate(double dD, const SNetworkPath& path) {
+  const double dM = path.uM;
+  double dR = (dM + path.dCtot) / (dD - path.dDtot);
   return dR < 0.0 ? 0.0 : dR;
 }
 
-double PgDelay(double pdR, double pdSigma, double pdCtot, double pdDtot, double pdM, double pdP) {
-  if (pdP > pdR) return (pdSigma + pdCtot) / pdR + pdDtot;
-  return (pdM + pdCtot) / pdR + pdDtot;
+double PgDelay(double dR, const STokenBucket& bucket, const SNetworkPath& path) {
+  const double dM = path.uM;
+  if (bucket.dP > dR) return (bucket.dB + path.dCtot) / dR + path.dDtot;
+  return (dM + path.dCtot) / dR + path.dDtot;
 }
 
-double PgRate(double pdD, double pdSigma, double pdCtot, double pdDtot) {
+double PgRate(double dD, const STokenBucket& bucket, const SNetworkPath& path) {
   // Not clipped: a delay below Dtot gives a negative reservation.
-  if (pdSigma > 0.0) return (pdSigma + pdCtot) / (pdD - pdDtot);
+  if (bucket.dB > 0.0) return (bucket.dB + path.dCtot) / (dD - path.dDtot);
   return 0.0;
 }
 
-double DelayBound(double pdR, double pdB, double pdR0, double pdM, double pdP, double pdCtot, double pdDtot,
-                  bool pbPg) {
-  if (pbPg) return PgDelay(pdR, pdB, pdCtot, pdDtot, pdM, pdP);
-  return IetfDelay(pdR, pdB, pdP, pdR0, pdCtot, pdDtot, pdM);
+double DelayBound(double dR, const STokenBucket& bucket, const SNetworkPath& path, bool bPg) {
+  if (bPg) return PgDelay(dR, bucket, path);
+  return IetfDelay(dR, bucket, path);
 }
 
-double RequiredRate(double pdD, double pdB, double pdR0, double pdM, double pdP, double pdCtot, double pdDtot,
-                    bool pbPg) {
-  if (pbPg) return PgRate(pdD, pdB, pdCtot, pdDtot);
-  return IetfRate(pdD, pdB, pdP, pdR0, pdCtot, pdDtot, pdM);
+double RequiredRate(double dD, const STokenBucket& bucket, const SNetworkPath& path, bool bPg) {
+  if (bPg) return PgRate(dD, bucket, path);
+  return IetfRate(dD, bucket, path);
 }
 
 }  // namespace tarve

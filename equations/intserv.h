@@ -1,23 +1,27 @@
 // The IntServ delay bounds: the IETF Guaranteed Service formula and the Parekh-Gallager (GPS)
-// bound, each as delay for a reservation and reservation for a delay. Rates in b/s; b, sigma,
-// M and Ctot in bits; delays and Dtot in seconds. Argument orders are the system's own: the
-// two selectors take theirs in a different order from the functions they call.
+// bound, each as delay for a reservation and reservation for a delay, for a flow's token
+// bucket (b, r, p) over a path (Ctot, Dtot, M). Rates in b/s; b, sigma, M and Ctot in bits;
+// delays and Dtot in seconds. The Parekh-Gallager bound takes the bucket's depth as sigma.
 #pragma once
+
+#include "equations/network_path.h"
+#include "equations/token_bucket.h"
 
 namespace tarve {
 
-double IetfDelay(double pdR, double pdB, double pdP, double pdR0, double pdCtot, double pdDtot, double pdM);
+double IetfDelay(double dR, const STokenBucket& bucket, const SNetworkPath& path);
 // Reservation for delay D; 0 when there is none.
-double IetfRate(double pdD, double pdB, double pdP, double pdR0, double pdCtot, double pdDtot, double pdM);
+double IetfRate(double dD, const STokenBucket& bucket, const SNetworkPath& path);
 // (M + Ctot) / (D - Dtot); 0 when that is negative.
-double BurstFreeRate(double pdD, double pdCtot, double pdDtot, double pdM);
-double PgDelay(double pdR, double pdSigma, double pdCtot, double pdDtot, double pdM, double pdP);
-double PgRate(double pdD, double pdSigma, double pdCtot, double pdDtot);
+double BurstFreeRate(double dD, const SNetworkPath& path);
+// (sigma + Ctot) / R + Dtot below the peak, (M + Ctot) / R + Dtot at or above it.
+double PgDelay(double dR, const STokenBucket& bucket, const SNetworkPath& path);
+// (sigma + Ctot) / (D - Dtot) when sigma > 0, else 0.
+double PgRate(double dD, const STokenBucket& bucket, const SNetworkPath& path);
 
-// PgDelay (R, b, Ctot, Dtot, M, p) when bPg, else IetfDelay (R, b, p, r, Ctot, Dtot, M).
-double DelayBound(double pdR, double pdB, double pdR0, double pdM, double pdP, double pdCtot, double pdDtot, bool pbPg);
-// PgRate (D, b, Ctot, Dtot) when bPg, else IetfRate (D, b, p, r, Ctot, Dtot, M).
-double RequiredRate(double pdD, double pdB, double pdR0, double pdM, double pdP, double pdCtot, double pdDtot,
-                    bool pbPg);
+// PgDelay when bPg, else IetfDelay.
+double DelayBound(double dR, const STokenBucket& bucket, const SNetworkPath& path, bool bPg);
+// PgRate when bPg, else IetfRate.
+double RequiredRate(double dD, const STokenBucket& bucket, const SNetworkPath& path, bool bPg);
 
 }  // namespace tarve

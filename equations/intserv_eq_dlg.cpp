@@ -132,8 +132,7 @@ bool CIntServEqDlg::OnCloseBox(CSettings& settings, CPrompts& prompts) {
 }
 
 void CIntServEqDlg::LogPath() const {
-  LogLine(Format("  Ctot= %10.0f Dtot= %2.8f M= %10.0fbits", mParams.GetCtot(), mParams.GetDtot(),
-                 static_cast<double>(mParams.GetM())));
+  LogLine(Format("  Ctot= %10.0f Dtot= %2.8f M= %10.0fbits", mPath.dCtot, mPath.dDtot, static_cast<double>(mPath.uM)));
   LogLine("");
 }
 
@@ -143,11 +142,10 @@ void CIntServEqDlg::OnIetfRate(CPrompts& prompts) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
     constexpr const char* TITLE = "IETF Guaranteed Service Bandwidth reservation...";
-    CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mParams.GetDtot());
+    CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mPath.dDtot);
     double dR = NO_NUMBER;
     if (check.IsSolution()) {
-      dR = IetfRate(mdD, mdSigma, mdPeak, mdRho, mParams.GetCtot(), mParams.GetDtot(),
-                    static_cast<double>(mParams.GetM()));
+      dR = IetfRate(mdD, Bucket(), mPath);
       // The equation answers 0 when the reservation it finds is below the token rate.
       check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
     }
@@ -172,10 +170,10 @@ void CIntServEqDlg::OnPgRate(CPrompts& prompts) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
     constexpr const char* TITLE = "Parekh and Gallager Bandwidth reservation...";
-    CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mParams.GetDtot());
+    CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mPath.dDtot);
     double dR = NO_NUMBER;
     if (check.IsSolution()) {
-      dR = PgRate(mdD, mdSigma, mParams.GetCtot(), mParams.GetDtot());
+      dR = PgRate(mdD, Bucket(), mPath);
       // The bound holds only for a reservation at or above the token rate; with sigma 0 the
       // equation answers 0.
       check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
@@ -203,8 +201,7 @@ void CIntServEqDlg::OnIetfDelay(CPrompts& prompts) {
     CSolutionCheck check = DelayInputs(mdSigma, mdRho, mdPeak, mdR);
     double dD = NO_NUMBER;
     if (check.IsSolution()) {
-      dD = IetfDelay(mdR, mdSigma, mdPeak, mdRho, mParams.GetCtot(), mParams.GetDtot(),
-                     static_cast<double>(mParams.GetM()));
+      dD = IetfDelay(mdR, Bucket(), mPath);
       check.NotNegative("The delay", dD);
     }
     if (!check.IsSolution()) {
@@ -230,7 +227,7 @@ void CIntServEqDlg::OnPgDelay(CPrompts& prompts) {
     CSolutionCheck check = DelayInputs(mdSigma, mdRho, mdPeak, mdR);
     double dD = NO_NUMBER;
     if (check.IsSolution()) {
-      dD = PgDelay(mdR, mdSigma, mParams.GetCtot(), mParams.GetDtot(), static_cast<double>(mParams.GetM()), mdPeak);
+      dD = PgDelay(mdR, Bucket(), mPath);
       check.NotNegative("The delay", dD);
     }
     if (!check.IsSolution()) {

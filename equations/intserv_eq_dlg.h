@@ -6,7 +6,8 @@
 
 #include "base/prompts.h"
 #include "base/settings.h"
-#include "equations/network_params.h"
+#include "equations/network_path.h"
+#include "equations/token_bucket.h"
 
 namespace tarve {
 
@@ -21,10 +22,12 @@ class CIntServEqDlg {
     std::string strIetfDelay, strPgDelay;   // "Delay(s) = ", read-only
   };
 
-  // Ctot, Dtot and M are read from the network parameters at each computation.
-  explicit CIntServEqDlg(const CNetworkParamsDlg& params) : mParams(params) {}
+  // Computes with Ctot, Dtot and M of the path it is given; the window copies the current
+  // path into mPath before each button.
+  explicit CIntServEqDlg(const SNetworkPath& path) : mPath(path) {}
 
   // Members.
+  SNetworkPath mPath;
   double mdSigma = 0.0, mdRho = 0.0, mdPeak = 0.0;  // sigma (= b), rho (= r), p
   double mdD = 0.0;                                 // the delay of the first group
   std::string mstrIetfRate, mstrPgRate;             // its results, as texts ("%10.6f")
@@ -62,11 +65,11 @@ class CIntServEqDlg {
 
  private:
   void LogPath() const;
+  // The flow spec as a token bucket (sigma, rho, p).
+  STokenBucket Bucket() const { return {mdSigma, mdRho, mdPeak}; }
   // FieldsToMembers, and the warning naming a refused field.
   bool TakeFields(CPrompts& prompts);
   std::string mstrRefusedField, mstrRefusedMessage;
-
-  const CNetworkParamsDlg& mParams;
 };
 
 }  // namespace tarve

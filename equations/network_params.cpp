@@ -52,14 +52,26 @@ double ReadTotal(const CSettings& settings, const char* pszKey, const char* pszN
 
 }  // namespace
 
-void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, double pdM) {
+SPathTerms AccumulateHop(const SPathTerms& terms, const SLink& link, double dM) {
+  SPathTerms result = terms;
   // A link of bandwidth 0 has no finite transmission time: it adds no delay term, only its
   // share of the rate-dependent term.
-  if (pdBW != 0.0) pdDtot = pdDtot + pdMTU / pdBW;
-  pdCtot = pdCtot + pdM;
+  if (link.dBW != 0.0) result.dDtot = terms.dDtot + link.dMTU / link.dBW;
+  result.dCtot = terms.dCtot + dM;
+  return result;
 }
 
 uint32_t CNetworkParamsDlg::GetM() const { return TruncU32(mdM); }
+
+SNetworkPath CNetworkParamsDlg::Path() const {
+  SNetworkPath path;
+  path.dCtot = mdCtot;
+  path.dDtot = mdDtot;
+  path.dEtot = mdEtot;
+  path.uM = GetM();
+  path.uHops = muHops;
+  return path;
+}
 
 std::string CNetworkParamsDlg::RowLabel(const char* pszColumn, int iRow) {
   return Format("%s, row %d", pszColumn, iRow + 1);
@@ -150,15 +162,16 @@ void CNetworkParamsDlg::UpdateParameters(CPrompts& prompts) {
   if (!TakeFields(prompts)) return;
   if (mdM == 0.0) prompts.MessageBox("The value M is required", EIcon::Warning);
   muHops = 0;
-  mdCtot = 0.0;
-  mdDtot = 0.0;
-  AccumulateHop(mdCtot, mdDtot, mdMTU[0], mdBW[0], mdM);
+  SPathTerms terms;
+  terms = AccumulateHop(terms, {mdBW[0], mdMTU[0]}, mdM);
   ++muHops;
   for (int i = 1; i < NETWORK_ROWS; ++i) {
     if (mdBW[i] == 0.0) continue;
-    AccumulateHop(mdCtot, mdDtot, mdMTU[i], mdBW[i], mdM);
+    terms = AccumulateHop(terms, {mdBW[i], mdMTU[i]}, mdM);
     ++muHops;
   }
+  mdCtot = terms.dCtot;
+  mdDtot = terms.dDtot;
   mdEtot = mdDtot;
   MembersToFields();
 }

@@ -8,14 +8,25 @@
 
 #include "base/prompts.h"
 #include "base/settings.h"
+#include "equations/network_path.h"
 
 namespace tarve {
 
 constexpr int NETWORK_ROWS = 10;
 
-// Dtot = Dtot + MTU / BW; Ctot = Ctot + M. A link of bandwidth 0 has no finite
-// transmission time: it adds M to Ctot and leaves Dtot as it is.
-void AccumulateHop(double& pdCtot, double& pdDtot, double pdMTU, double pdBW, double pdM);
+// The error terms of the links of a path gathered so far: Ctot (bits) and Dtot (s).
+struct SPathTerms {
+  double dCtot = 0.0, dDtot = 0.0;
+};
+
+// One link of a path: its bandwidth (b/s) and its MTU (bits).
+struct SLink {
+  double dBW = 0.0, dMTU = 0.0;
+};
+
+// The terms with one more link: Dtot + MTU / BW, Ctot + M. A link of bandwidth 0 has no
+// finite transmission time: it adds M to Ctot and leaves Dtot as it is.
+SPathTerms AccumulateHop(const SPathTerms& terms, const SLink& link, double dM);
 
 // The logic of the "Network Parameters" window: the fields as typed and the members the
 // tools read.
@@ -38,6 +49,8 @@ class CNetworkParamsDlg {
   double GetEtot() const { return mdEtot; }
   uint32_t GetHops() const { return muHops; }
   uint32_t GetM() const;
+  // The path the tools compute with: the totals, M as GetM() and the hop count.
+  SNetworkPath Path() const;
 
   // The fields into the members by the fields' rule (base/field_text.h). A field that still
   // shows its member, as MembersToFields wrote it or as the same number typed again, leaves

@@ -7,33 +7,33 @@
 
 namespace tarve {
 
-CSolutionCheck& CSolutionCheck::Require(bool pbHolds, const std::string& strReason) {
-  if (IsSolution() && !pbHolds) mstrReason = strReason;
+CSolutionCheck& CSolutionCheck::Require(bool bHolds, const std::string& strReason) {
+  if (IsSolution() && !bHolds) mstrReason = strReason;
   return *this;
 }
 
-CSolutionCheck& CSolutionCheck::Finite(const char* pszSubject, double pdValue) {
-  return Require(std::isfinite(pdValue), Format("%s is not a finite number", pszSubject));
+CSolutionCheck& CSolutionCheck::Finite(const char* pszSubject, double dValue) {
+  return Require(std::isfinite(dValue), Format("%s is not a finite number", pszSubject));
 }
 
-CSolutionCheck& CSolutionCheck::Positive(const char* pszSubject, double pdValue) {
-  Finite(pszSubject, pdValue);
-  return Require(pdValue > 0.0, Format("%s is not above 0", pszSubject));
+CSolutionCheck& CSolutionCheck::Positive(const char* pszSubject, double dValue) {
+  Finite(pszSubject, dValue);
+  return Require(dValue > 0.0, Format("%s is not above 0", pszSubject));
 }
 
-CSolutionCheck& CSolutionCheck::NotNegative(const char* pszSubject, double pdValue) {
-  Finite(pszSubject, pdValue);
-  return Require(pdValue >= 0.0, Format("%s is negative", pszSubject));
+CSolutionCheck& CSolutionCheck::NotNegative(const char* pszSubject, double dValue) {
+  Finite(pszSubject, dValue);
+  return Require(dValue >= 0.0, Format("%s is negative", pszSubject));
 }
 
-CSolutionCheck& CSolutionCheck::DelayAbove(const char* pszSubject, double pdD, const char* pszBound,
-                                           double pdBound) {
-  Finite(pszSubject, pdD);
-  return Require(pdD > pdBound, Format("%s is not above %s (%.8f s)", pszSubject, pszBound, pdBound));
+CSolutionCheck& CSolutionCheck::DelayAbove(const char* pszSubject, double dD, const char* pszBound,
+                                           double dBound) {
+  Finite(pszSubject, dD);
+  return Require(dD > dBound, Format("%s is not above %s (%.8f s)", pszSubject, pszBound, dBound));
 }
 
-CSolutionCheck& CSolutionCheck::AtLeastTokenRate(const char* pszSubject, double pdR, double pdRho) {
-  return Require(pdR >= pdRho, Format("%s is below the token rate (%.0f b/s)", pszSubject, pdRho));
+CSolutionCheck& CSolutionCheck::AtLeastTokenRate(const char* pszSubject, double dR, double dRho) {
+  return Require(dR >= dRho, Format("%s is below the token rate (%.0f b/s)", pszSubject, dRho));
 }
 
 namespace {

@@ -19,19 +19,19 @@ class CSolutionCheck {
   // ("The delay", "The reservation", "Rho").
 
   // A finite number: "%s is not a finite number".
-  CSolutionCheck& Finite(const char* pszSubject, double pdValue);
+  CSolutionCheck& Finite(const char* pszSubject, double dValue);
   // A finite number above 0: "%s is not above 0".
-  CSolutionCheck& Positive(const char* pszSubject, double pdValue);
+  CSolutionCheck& Positive(const char* pszSubject, double dValue);
   // A finite number of 0 or more: "%s is negative".
-  CSolutionCheck& NotNegative(const char* pszSubject, double pdValue);
+  CSolutionCheck& NotNegative(const char* pszSubject, double dValue);
   // A finite delay above the fixed delay of its path:
   // "%s is not above %s (%.8f s)" with the bound's name (Dtot, Etot) and value.
-  CSolutionCheck& DelayAbove(const char* pszSubject, double pdD, const char* pszBound, double pdBound);
+  CSolutionCheck& DelayAbove(const char* pszSubject, double dD, const char* pszBound, double dBound);
   // A reservation at or above the token rate, below which the backlog grows without bound:
   // "%s is below the token rate (%.0f b/s)".
-  CSolutionCheck& AtLeastTokenRate(const char* pszSubject, double pdR, double pdRho);
+  CSolutionCheck& AtLeastTokenRate(const char* pszSubject, double dR, double dRho);
   // Any other reason, taken as written.
-  CSolutionCheck& Require(bool pbHolds, const std::string& strReason);
+  CSolutionCheck& Require(bool bHolds, const std::string& strReason);
 
   bool IsSolution() const { return mstrReason.empty(); }
   const std::string& Reason() const { return mstrReason; }

@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <span>
 
+#include "envelope/reservation/optimal_reservation.h"
+#include "equations/network_path.h"
+
 namespace tarve {
 
-// -1, with no output set, when D < Etot or when H / (D - Etot) is above the peak rate.
-// Otherwise the bisection over [0, peak] stops after 1001 iterations or when R and the probed
-// rate have equal integer parts; pdB and the returned R are those of the last iteration.
-double OptimalEFReservationTrace(std::span<const double> samples, double pdInterval, double pdD, double& pdB,
-                                 double pdPeak, double pdEtot, uint32_t puHops, uint32_t& puIterations);
+// Etot and H are the path's; the result's sigma is the burst B. NO_RESERVATION (R = -1) when
+// D < Etot or when H / (D - Etot) is above the peak rate. Otherwise the bisection over
+// [0, peak] stops after 1001 iterations or when R and the probed rate have equal integer
+// parts; B and R are those of the last iteration.
+SReservation OptimalEFReservationTrace(std::span<const double> samples, double dInterval, double dD, double dPeak,
+                                       const SNetworkPath& path);
 
 }  // namespace tarve

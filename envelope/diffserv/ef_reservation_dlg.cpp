@@ -51,8 +51,8 @@ std::string RowText(const char* pszFirst, double dFirst, double dB, double dR, d
   return strText;
 }
 
-std::string Header(const CNetworkParamsDlg& network, const CTrace& trace) {
-  return Format("Network parameters : Etot = %f Hops = %u \n", network.GetEtot(), network.GetHops()) +
+std::string Header(const SNetworkPath& path, const CTrace& trace) {
+  return Format("Network parameters : Etot = %f Hops = %u \n", path.dEtot, path.uHops) +
          Format("Traffic MeanRate = %12.2f  PeakRate = %10.0f\n", trace.mdMean, trace.mdPeak);
 }
 
@@ -60,28 +60,26 @@ constexpr const char* RULE = "------------|------------|--------------|--------\
 
 }  // namespace
 
-CDiffServEFDlg::CDiffServEFDlg(TracePtr pTrace, const CNetworkParamsDlg& network)
-    : mpTrace(std::move(pTrace)), mstrBaseName(mpTrace ? mpTrace->GetBaseName() : std::string()),
-      mNetwork(network) {}
+CDiffServEFDlg::CDiffServEFDlg(TracePtr pTrace, const SNetworkPath& path)
+    : mPath(path), mpTrace(std::move(pTrace)), mstrBaseName(mpTrace ? mpTrace->GetBaseName() : std::string()) {}
 
 bool CDiffServEFDlg::OnFind(CPrompts& prompts) {
   if (!(mdD > 0.0) || !mpTrace) return false;
   const CTrace& trace = *mpTrace;
-  const double dEtot = mNetwork.GetEtot();
+  const double dEtot = mPath.dEtot;
   LogLine("Aggregate EF Diffserv reservation optimisation (ITERATIVE METHOD) ");
   LogMessage("  D = %10.4fs  Etot = %10.6f ...", mdD, dEtot);
-  double dB = 0.0, dR = -1.0;
-  uint32_t uIterations = 0;
+  SReservation found = NO_RESERVATION;
   // An infinite delay, or a path without hops, asks for a rate of 0: no solution, as a rate
   // of 0 that the search would end with.
   CSolutionCheck check;
-  check.Finite("The delay", mdD).Positive("The hop count", mNetwork.GetHops());
+  check.Finite("The delay", mdD).Positive("The hop count", mPath.uHops);
   if (check.IsSolution()) {
     CWaitCursor wait(prompts);
-    dR = OptimalEFReservationTrace(Samples(trace), trace.mdInterval, mdD, dB, trace.mdPeak, dEtot,
-                                   mNetwork.GetHops(), uIterations);
-    if (dR != -1.0) check.Positive("The reservation", dR);
+    found = OptimalEFReservationTrace(Samples(trace), trace.mdInterval, mdD, trace.mdPeak, mPath);
+    if (found.dR != -1.0) check.Positive("The reservation", found.dR);
   }
+  const double dR = found.dR;
   if (!check.IsSolution()) return check.Report(prompts);
   if (dR == -1.0) {
     prompts.MessageBox(NO_SOLUTION_MESSAGE, EIcon::Error);
@@ -89,8 +87,8 @@ bool CDiffServEFDlg::OnFind(CPrompts& prompts) {
     return false;
   }
   muR = TruncU32(dR);
-  muB = TruncU32(dB);
-  muIterations = uIterations;
+  muB = TruncU32(found.dSigma);
+  muIterations = found.uIterations;
   LogMessage("  R = %u b = %u  Iterations = %u ", muR, muB, muIterations);
   return true;
 }
@@ -106,17 +104,15 @@ bool CDiffServEFDlg::OnGenerateFile(CPrompts& prompts) {
   std::optional<CWaitCursor> wait(std::in_place, prompts);
   const CTrace& trace = *mpTrace;
   const std::span<const double> samples = Samples(trace);
-  const double dEtot = mNetwork.GetEtot();
-  const uint32_t uHops = mNetwork.GetHops();
-  file.Write(Header(mNetwork, trace));
+  file.Write(Header(mPath, trace));
   LogMessage("Optimal reservation file generation %s", mbLineFormat ? "in line format" : "in column format");
   LogMessage("  D0 = %10.8f  D1 = %10.8f  IncD = %10.8f ", mdD0, mdD1, mdIncD);
   // A delay without solution keeps R = -1 and a burst of 0.
   auto rowAt = [&](double dD) {
     SRow row{dD, 0.0, 0.0, 0.0};
-    uint32_t uIterations = 0;
-    row.dR = OptimalEFReservationTrace(samples, trace.mdInterval, dD, row.dB, trace.mdPeak, dEtot, uHops,
-                                       uIterations);
+    const SReservation found = OptimalEFReservationTrace(samples, trace.mdInterval, dD, trace.mdPeak, mPath);
+    row.dR = found.dR;
+    row.dB = found.dSigma;
     row.dU = Share(trace.mdMean, row.dR) * 100.0;
     return row;
   };
@@ -167,9 +163,7 @@ bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
   CTableFile file(prompts, strPath);
   if (!file.IsOpen()) return false;
   std::optional<CWaitCursor> wait(std::in_place, prompts);
-  const double dEtot = mNetwork.GetEtot();
-  const uint32_t uHops = mNetwork.GetHops();
-  file.Write(Header(mNetwork, trace) + Format("Delay = %6.4f  Segments = %u\n", mdSeqD, muSegments));
+  file.Write(Header(mPath, trace) + Format("Delay = %6.4f  Segments = %u\n", mdSeqD, muSegments));
   LogLine("Optimal reservation sequence file generation ");
   LogMessage("Delay = %6.4f  Segments = %u", mdSeqD, muSegments);
   const size_t uL = uN / muSegments;
@@ -184,11 +178,11 @@ bool CDiffServEFDlg::OnGenerateSequence(CPrompts& prompts) {
     std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(uStart), uCount, piece.begin());
     std::fill(piece.begin() + static_cast<std::ptrdiff_t>(uCount), piece.end(), 0.0);
     double dPieceMean = 0.0;
-    uint32_t uPeakIndex = 0, uIterations = 0;
+    uint32_t uPeakIndex = 0;
     const double dPeak = TraceStatistics(piece, dPieceMean, uPeakIndex);
-    double dB = 0.0;  // stays 0 for a piece without solution
-    const double dR =
-        OptimalEFReservationTrace(piece, trace.mdInterval, mdSeqD, dB, dPeak, dEtot, uHops, uIterations);
+    // A piece without solution has R = -1 and a burst of 0.
+    const SReservation found = OptimalEFReservationTrace(piece, trace.mdInterval, mdSeqD, dPeak, mPath);
+    const double dB = found.dSigma, dR = found.dR;
     const double dShare = Share(trace.mdMean, dR);
     file.Write(RowText("%10.2f", static_cast<double>(uStart) * trace.mdInterval, dB, dR, dShare * 100.0));
     file.Flush();

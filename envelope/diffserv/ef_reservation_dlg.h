@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/prompts.h"
-#include "equations/network_params.h"
+#include "equations/network_path.h"
 #include "traffic/trace.h"
 
 namespace tarve {
@@ -17,10 +17,12 @@ constexpr const char* EF_SEGMENTS_MESSAGE = "Please, introduce no more segments 
 
 class CDiffServEFDlg {
  public:
-  // The window keeps the trace it was opened on (a later load does not free its samples) and
-  // reads Etot and the hop count of the network parameters at each button; they must outlive
-  // the window.
-  CDiffServEFDlg(TracePtr pTrace, const CNetworkParamsDlg& network);
+  // The window keeps the trace it was opened on (a later load does not free its samples); it
+  // computes with Etot and the hop count of mPath, which the window sets to the current path
+  // before each button.
+  CDiffServEFDlg(TracePtr pTrace, const SNetworkPath& path);
+
+  SNetworkPath mPath;
 
   double mdD = 0.0;            // "D (s) :"
   uint32_t muR = 0;            // "R (b/s):"
@@ -45,7 +47,6 @@ class CDiffServEFDlg {
  private:
   TracePtr mpTrace;
   std::string mstrBaseName;
-  const CNetworkParamsDlg& mNetwork;
 };
 
 }  // namespace tarve

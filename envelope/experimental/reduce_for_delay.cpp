@@ -28,10 +28,9 @@ struct SPass {
 
 }  // namespace
 
-double ReduceForDelay(double pdR0, std::span<const double> samples, double pdInterval, double pdD1,
-                      double& pdObtainedDelay, double pdM, double pdCtot, double pdDtot, uint32_t& puIterations,
-                      bool pbPg, const ReductionProgress& progress) {
-  assert(pdD1 > 0.0 && "pdD1 > 0.0");
+SDelayReduction ReduceForDelay(double dR0, std::span<const double> samples, double dInterval, double dD1,
+                               const SNetworkPath& path, bool bPg, const ReductionProgress& progress) {
+  assert(dD1 > 0.0 && "dD1 > 0.0");
   const double dN = static_cast<double>(samples.size());
   std::vector<double> clipped(samples.size());
   SPass cache[2];
@@ -53,32 +52,27 @@ double ReduceForDelay(double pdR0, std::span<const double> samples, double pdInt
       double dMean = 0.0;
       uint32_t uPeakIndex = 0;
       const double dPeak = TraceStatistics(clipped, dMean, uPeakIndex);
-      double dSigma = 0.0;
-      uint32_t uReservationIterations = 0;
-      const double dRho = OptimalReservationTrace(clipped, pdInterval, pdD1, dSigma, dPeak, pdM, pdCtot, pdDtot,
-                                                  uReservationIterations, pbPg);
-      dDelay = dRho != -1.0 ? DelayBound(pdR0, dSigma, dRho, pdM, dPeak, pdCtot, pdDtot, pbPg) : 0.0;
+      const SReservation found = OptimalReservationTrace(clipped, dInterval, dD1, dPeak, path, bPg);
+      dDelay = found.dR != -1.0 ? DelayBound(dR0, {found.dSigma, found.dR, dPeak}, path, bPg) : 0.0;
       cache[uNextSlot] = SPass{uClipped, dDelay, true};
       uNextSlot = 1 - uNextSlot;
     }
-    if (dDelay <= pdD1)
+    if (dDelay <= dD1)
       dHi = dX;  // clip less
     else
       dLo = dX;  // clip more
     ++uIterations;
     if (uIterations >= MAX_REDUCTION_ITERATIONS || dX * dN == dPreviousX * dN ||
-        std::fabs(dDelay - pdD1) / pdD1 <= 0.01)
+        std::fabs(dDelay - dD1) / dD1 <= 0.01)
       break;
     if (progress && !progress(uIterations)) break;
     dPreviousX = dX;
   }
-  pdObtainedDelay = dDelay;
-  puIterations = uIterations;
-  return dX;
+  return {dX, dDelay, uIterations};
 }
 
-CReduceForDelayDlg::CReduceForDelayDlg(TracePtr pTrace, const CNetworkParamsDlg& network)
-    : mpTrace(std::move(pTrace)), mNetwork(network) {}
+CReduceForDelayDlg::CReduceForDelayDlg(TracePtr pTrace, const SNetworkPath& path)
+    : mPath(path), mpTrace(std::move(pTrace)) {}
 
 bool CReduceForDelayDlg::OnReduce(CPrompts& prompts, const ReductionProgress& progress) {
   if (!(mdD0 > 0.0) || !(mdD1 > 0.0)) {
@@ -86,7 +80,7 @@ bool CReduceForDelayDlg::OnReduce(CPrompts& prompts, const ReductionProgress& pr
     return false;
   }
   const CTrace& trace = *mpTrace;
-  const double dM = mNetwork.GetM(), dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
+  const double dDtot = mPath.dDtot;
   constexpr double NO_NUMBER = std::numeric_limits<double>::quiet_NaN();
   // Without a result the fields show no number rather than a reduction of 0.
   auto noResult = [this] {
@@ -96,14 +90,11 @@ bool CReduceForDelayDlg::OnReduce(CPrompts& prompts, const ReductionProgress& pr
   };
   LogMessage("Reduce traffic for delay");
   LogMessage("  Optimal bandwidth reservation for initial delay %10.8fs...", mdD0);
-  double dB0 = 0.0;
-  uint32_t uInitialIterations = 0;
   if (!CSolutionCheck().Finite("The delay", mdD0).Report(prompts, "for the initial delay")) {
     noResult();
     return false;
   }
-  mdR0 = OptimalReservationTrace(trace.mpdSamples, trace.mdInterval, mdD0, dB0, trace.mdPeak, dM, dCtot, dDtot,
-                                 uInitialIterations, mbPg);
+  mdR0 = OptimalReservationTrace(trace.mpdSamples, trace.mdInterval, mdD0, trace.mdPeak, mPath, mbPg).dR;
   if (mdR0 == -1.0) {
     // Clipping cannot be measured against a reservation that does not exist.
     noResult();
@@ -131,9 +122,10 @@ bool CReduceForDelayDlg::OnReduce(CPrompts& prompts, const ReductionProgress& pr
       bStopped = true;
       return false;
     };
-  const double dX = ReduceForDelay(mdR0, trace.mpdSamples, trace.mdInterval, mdD1, mdObtainedDelay, dM, dCtot, dDtot,
-                                   muIterations, mbPg, watch);
-  mdReduction = dX * 100.0;
+  const SDelayReduction reduction = ReduceForDelay(mdR0, trace.mpdSamples, trace.mdInterval, mdD1, mPath, mbPg, watch);
+  mdObtainedDelay = reduction.dObtainedDelay;
+  muIterations = reduction.uIterations;
+  mdReduction = reduction.dX * 100.0;
   if (bStopped) return false;
   // An obtained delay of 0 is that of a clipped copy without reservation for D1.
   if (!CSolutionCheck()

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/prompts.h"
-#include "equations/network_params.h"
+#include "equations/network_path.h"
 #include "traffic/trace.h"
 
 namespace tarve {
@@ -26,12 +26,16 @@ using ReductionProgress = std::function<bool(uint32_t uIteration)>;
 // of the copy) and takes the obtained delay D' = DelayBound (R0, b', r', M, p', Ctot, Dtot)
 // (0 when the clipped copy has no reservation for D1). D' <= D1 clips less, otherwise more.
 // Stops after MAX_REDUCTION_ITERATIONS passes, when x x N equals that of the previous pass, or
-// when |D' - D1| / D1 <= 0.01. Returns x; pdObtainedDelay receives D', puIterations the
-// number of passes. Two passes that clip the same number of samples give the same D', so a
-// pass whose count was already evaluated reuses that result instead of a new reservation.
-double ReduceForDelay(double pdR0, std::span<const double> samples, double pdInterval, double pdD1,
-                      double& pdObtainedDelay, double pdM, double pdCtot, double pdDtot, uint32_t& puIterations,
-                      bool pbPg, const ReductionProgress& progress = {});
+// when |D' - D1| / D1 <= 0.01. Two passes that clip the same number of samples give the same
+// D', so a pass whose count was already evaluated reuses that result instead of a new
+// reservation.
+struct SDelayReduction {
+  double dX = 0.0;              // the clipped fraction of the last pass
+  double dObtainedDelay = 0.0;  // its D'
+  uint32_t uIterations = 0;     // the passes made
+};
+SDelayReduction ReduceForDelay(double dR0, std::span<const double> samples, double dInterval, double dD1,
+                               const SNetworkPath& path, bool bPg, const ReductionProgress& progress = {});
 
 constexpr const char* DELAYS_MISSING = "Please, enter the delays values";
 constexpr const char* INITIAL_DELAY_NO_SOLUTION =
@@ -44,9 +48,11 @@ constexpr const char* REDUCE_HELP_TEXT =
 // The logic of "Reduce traffic for delay *** IN BETA TEST ***".
 class CReduceForDelayDlg {
  public:
-  // Keeps the trace it was opened on (a later load does not free its samples) and reads the
-  // network parameters at each "Reduce".
-  CReduceForDelayDlg(TracePtr pTrace, const CNetworkParamsDlg& network);
+  // Keeps the trace it was opened on (a later load does not free its samples); computes with
+  // mPath, which the window sets to the current path before each button.
+  CReduceForDelayDlg(TracePtr pTrace, const SNetworkPath& path);
+
+  SNetworkPath mPath;
 
   double mdD0 = 0.0;             // "Initial delay (s):"
   double mdD1 = 0.0;             // "Required delay (s):"
@@ -66,7 +72,6 @@ class CReduceForDelayDlg {
 
  private:
   TracePtr mpTrace;
-  const CNetworkParamsDlg& mNetwork;
 };
 
 }  // namespace tarve

@@ -25,8 +25,8 @@ std::string ReservationText(int64_t iR) {
 
 }  // namespace
 
-CShaperOptimisationDlg::CShaperOptimisationDlg(TracePtr pTrace, const CNetworkParamsDlg& network)
-    : mpTrace(std::move(pTrace)), mNetwork(network) {}
+CShaperOptimisationDlg::CShaperOptimisationDlg(TracePtr pTrace, const SNetworkPath& path)
+    : mPath(path), mpTrace(std::move(pTrace)) {}
 
 bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
   if (muSRho == 0 || !(mdD > 0.0)) {
@@ -42,7 +42,7 @@ bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
     prompts.MessageBox(RHO_TOO_SMALL, EIcon::Warning);
     return false;
   }
-  const double dM = mNetwork.GetM(), dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
+  const double dM = mPath.uM, dCtot = mPath.dCtot, dDtot = mPath.dDtot;
   const double dSRho = muSRho;
 
   // Shaper
@@ -53,13 +53,11 @@ bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
   LogMessage("  Sigma = %llu Delay = %f", static_cast<unsigned long long>(muShaperSigma), mdShaperDelay);
   const double dNetworkDelay = mdD - mdShaperDelay;
   LogMessage("Bandwidth reservation optimisation (ITERATIVE METHOD) using Parekh and Galaguer equation");
-  LogMessage("  D = %10.4fs  Ctot = %10.0f Dtot = %4.8f M = %ubits ...", dNetworkDelay, dCtot, dDtot, mNetwork.GetM());
+  LogMessage("  D = %10.4fs  Ctot = %10.0f Dtot = %4.8f M = %ubits ...", dNetworkDelay, dCtot, dDtot, mPath.uM);
 
   // No shape: the whole delay on the raw trace.
-  double dRawSigma = 0.0;
-  uint32_t uRawIterations = 0;
-  const double dRawR = OptimalReservationTrace(trace.mpdSamples, dInterval, mdD, dRawSigma, trace.mdPeak, dM, dCtot,
-                                               dDtot, uRawIterations, true);
+  const SReservation raw = OptimalReservationTrace(trace.mpdSamples, dInterval, mdD, trace.mdPeak, mPath, true);
+  const double dRawR = raw.dR;
   const double dSigmaS = static_cast<double>(muShaperSigma);
   mdDRho = dDtot + (dCtot + dM + dSigmaS) / dSRho;
   // Only the shaper's values are shown when the network is left no delay.
@@ -77,21 +75,20 @@ bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
   } else {
     const uint32_t uR = TruncU32(dRawR);
     miRawR = uR;
-    muRawB = TruncU32(dRawSigma);
+    muRawB = TruncU32(raw.dSigma);
     const double dR = uR, dB = muRawB;
     mdRawDelay = dR > 0.0 ? dB / dR : NOT_A_NUMBER;
     mdTotalDelay = dR > 0.0 ? dDtot + (dCtot + dM + dSigmaS) / dR : NOT_A_NUMBER;
     const double dRest = mdD - dDtot - mdRawDelay;
     mdRPrime = dRest > 0.0 ? static_cast<double>(TruncU32((dM + dCtot) / dRest)) : NOT_A_NUMBER;
   }
-  LogLine("  No Smoothing results R = " + ReservationText(miRawR) + Format(" b = %10u  Iterations = %u ", muRawB, uRawIterations));
+  LogLine("  No Smoothing results R = " + ReservationText(miRawR) +
+          Format(" b = %10u  Iterations = %u ", muRawB, raw.uIterations));
 
   // Network: the shaped trace, which can be longer than the raw one, over its whole length.
   FramesToBandwidth(mShaped, dInterval);
-  double dNetSigma = 0.0;
-  uint32_t uNetIterations = 0;
-  const double dNetR = OptimalReservationTrace(mShaped, dInterval, dNetworkDelay, dNetSigma, dSRho, dM, dCtot, dDtot,
-                                               uNetIterations, true);
+  const SReservation net = OptimalReservationTrace(mShaped, dInterval, dNetworkDelay, dSRho, mPath, true);
+  const double dNetR = net.dR;
   if (dNetR == -1.0) {
     miNetR = -1;
     prompts.MessageBox(NO_SOLUTION_MESSAGE, EIcon::Error);
@@ -100,8 +97,8 @@ bool CShaperOptimisationDlg::OnFind(CPrompts& prompts) {
   }
   if (!CSolutionCheck().Positive("The reservation", dNetR).Report(prompts)) return false;
   miNetR = TruncU32(dNetR);
-  muNetB = TruncU32(dNetSigma);
-  LogMessage("  R = %10u b = %10u  Iterations = %u ", static_cast<uint32_t>(miNetR), muNetB, uNetIterations);
+  muNetB = TruncU32(net.dSigma);
+  LogMessage("  R = %10u b = %10u  Iterations = %u ", static_cast<uint32_t>(miNetR), muNetB, net.uIterations);
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/prompts.h"
-#include "equations/network_params.h"
+#include "equations/network_path.h"
 #include "traffic/trace.h"
 
 namespace tarve {
@@ -18,8 +18,11 @@ constexpr const char* NETWORK_DELAY_NEGATIVE_LOG = "  NO SOLUTION: nThe Network 
 
 class CShaperOptimisationDlg {
  public:
-  // Keeps the trace it was opened on and reads the network parameters at each "Find -->".
-  CShaperOptimisationDlg(TracePtr pTrace, const CNetworkParamsDlg& network);
+  // Keeps the trace it was opened on; computes with mPath, which the window sets to the
+  // current path before each button.
+  CShaperOptimisationDlg(TracePtr pTrace, const SNetworkPath& path);
+
+  SNetworkPath mPath;
 
   double mdD = 0.0;       // "Delay (s):"
   uint32_t muSRho = 0;    // "SRho (b/s):"
@@ -49,7 +52,6 @@ class CShaperOptimisationDlg {
 
  private:
   TracePtr mpTrace;
-  const CNetworkParamsDlg& mNetwork;
   std::vector<double> mShaped;
 };
 

@@ -140,7 +140,7 @@ size_t RunLength(std::span<const uint32_t> counts, std::span<const uint32_t> off
 }  // namespace
 
 double MultiplexBacklog(std::span<const double* const> samples, std::span<const uint32_t> counts,
-                        std::span<const double> rates, std::span<const uint32_t> offsets, double pdInterval,
+                        std::span<const double> rates, std::span<const uint32_t> offsets, double dInterval,
                         CMultiplexWorkspace& work) {
   const size_t uEnd = RunLength(counts, offsets);
   if (work.mdSums.size() < uEnd) work.mdSums.resize(uEnd);
@@ -151,10 +151,10 @@ double MultiplexBacklog(std::span<const double* const> samples, std::span<const 
   for (size_t i = 0; i < samples.size(); ++i) {
     const double* pdV = samples[i];
     double* pdSum = pdSums + offsets[i];
-    const double dDrain = rates[i] * pdInterval;
+    const double dDrain = rates[i] * dInterval;
     double q = 0.0;
     for (uint32_t t = 0; t < counts[i]; ++t) {
-      q = q + pdV[t] * pdInterval - dDrain;
+      q = q + pdV[t] * dInterval - dDrain;
       if (!(q > 0.0)) q = 0.0;
       pdSum[t] += q;
     }
@@ -165,7 +165,7 @@ double MultiplexBacklog(std::span<const double* const> samples, std::span<const 
 }
 
 double MultiplexBacklogPlain(std::span<const double* const> samples, std::span<const uint32_t> counts,
-                             std::span<const double> rates, std::span<const uint32_t> offsets, double pdInterval) {
+                             std::span<const double> rates, std::span<const uint32_t> offsets, double dInterval) {
   const size_t uEnd = RunLength(counts, offsets);
   std::vector<double> q(samples.size(), 0.0);
   double dMax = 0.0;
@@ -173,7 +173,7 @@ double MultiplexBacklogPlain(std::span<const double* const> samples, std::span<c
     double dSum = 0.0;
     for (size_t i = 0; i < samples.size(); ++i) {
       if (t < offsets[i] || t >= static_cast<size_t>(offsets[i]) + counts[i]) continue;
-      q[i] = std::max(0.0, q[i] + samples[i][t - offsets[i]] * pdInterval - rates[i] * pdInterval);
+      q[i] = std::max(0.0, q[i] + samples[i][t - offsets[i]] * dInterval - rates[i] * dInterval);
       dSum += q[i];
     }
     if (dSum > dMax) dMax = dSum;
@@ -181,21 +181,20 @@ double MultiplexBacklogPlain(std::span<const double* const> samples, std::span<c
   return dMax;
 }
 
-double SimulateNodeBuffer(std::span<const double* const> samples, std::span<const uint32_t> counts,
-                          std::span<const double> rates, uint32_t puIterations, double pdInterval, double& pdMax,
-                          double& pdMean, const std::function<void(uint32_t)>& fnRun) {
-  pdMax = 0.0;
-  pdMean = 0.0;
+SNodeBuffer SimulateNodeBuffer(std::span<const double* const> samples, std::span<const uint32_t> counts,
+                               std::span<const double> rates, uint32_t uIterations, double dInterval,
+                               const std::function<void(uint32_t)>& fnRun) {
+  SNodeBuffer result;
   CMultiplexWorkspace work;
   std::vector<uint32_t> offsets(samples.size(), 0);
-  for (uint32_t r = 0; r < puIterations; ++r) {
+  for (uint32_t r = 0; r < uIterations; ++r) {
     for (size_t i = 0; i < offsets.size(); ++i) offsets[i] = static_cast<uint32_t>(r * 5u * i);
-    const double b = MultiplexBacklog(samples, counts, rates, offsets, pdInterval, work);
-    if (b > pdMax) pdMax = b;
-    pdMean = pdMean + b / static_cast<double>(puIterations);
+    const double b = MultiplexBacklog(samples, counts, rates, offsets, dInterval, work);
+    if (b > result.dMax) result.dMax = b;
+    result.dMean = result.dMean + b / static_cast<double>(uIterations);
     if (fnRun) fnRun(r + 1);
   }
-  return pdMax;
+  return result;
 }
 
 }  // namespace tarve

@@ -61,19 +61,25 @@ struct CMultiplexWorkspace {
 // Each time's total adds the queues in flow order, so the result is bit for bit that of
 // the sample-by-sample definition.
 double MultiplexBacklog(std::span<const double* const> samples, std::span<const uint32_t> counts,
-                        std::span<const double> rates, std::span<const uint32_t> offsets, double pdInterval,
+                        std::span<const double> rates, std::span<const uint32_t> offsets, double dInterval,
                         CMultiplexWorkspace& work);
 
 // The same, time by time over every flow: the plain form of the definition (benchmarks and
 // tests compare against it).
 double MultiplexBacklogPlain(std::span<const double* const> samples, std::span<const uint32_t> counts,
-                             std::span<const double> rates, std::span<const uint32_t> offsets, double pdInterval);
+                             std::span<const double> rates, std::span<const uint32_t> offsets, double dInterval);
+
+// The largest total backlog of the runs of a simulation and its mean over the runs (bits).
+struct SNodeBuffer {
+  double dMax = 0.0;
+  double dMean = 0.0;
+};
 
 // I runs of MultiplexBacklog, run r starting flow i r x 5 x i samples after flow 0; the max
 // and the mean (accumulated as b / I per run). fnRun, when set, is called after each run
-// with the number of runs done. Returns the max.
-double SimulateNodeBuffer(std::span<const double* const> samples, std::span<const uint32_t> counts,
-                          std::span<const double> rates, uint32_t puIterations, double pdInterval, double& pdMax,
-                          double& pdMean, const std::function<void(uint32_t)>& fnRun = {});
+// with the number of runs done.
+SNodeBuffer SimulateNodeBuffer(std::span<const double* const> samples, std::span<const uint32_t> counts,
+                               std::span<const double> rates, uint32_t uIterations, double dInterval,
+                               const std::function<void(uint32_t)>& fnRun = {});
 
 }  // namespace tarve

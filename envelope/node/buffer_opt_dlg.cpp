@@ -85,11 +85,12 @@ bool CBufferOptDlg::ComputeErrorTerms(CPrompts& prompts, uint32_t uBandwidth) {
     prompts.MessageBox(Format("Please, introduce at most %u nodes", MAX_BUFFER_NODES), EIcon::Warning);
     return false;
   }
-  mdCtot = 0.0;
-  mdDtot = 0.0;
+  SPathTerms terms;
   for (uint32_t u = 0; u < muNodes; ++u)
-    AccumulateHop(mdCtot, mdDtot, static_cast<double>(muMTU), static_cast<double>(uBandwidth),
-                  static_cast<double>(muM));
+    terms = AccumulateHop(terms, {static_cast<double>(uBandwidth), static_cast<double>(muMTU)},
+                          static_cast<double>(muM));
+  mdCtot = terms.dCtot;
+  mdDtot = terms.dDtot;
   return true;
 }
 
@@ -133,10 +134,12 @@ bool CBufferOptDlg::ReserveTypes(CPrompts& prompts) {
       prompts.MessageBox(Format("Please, load the envelope points of load %u", uLoad), EIcon::Warning);
       return false;
     }
-    double dSigma = 0.0, dR = 0.0;
-    uint32_t uIterations = 0;
-    const double dResult = OptimalReservationEP(mEnvelopePoints[j], mdD, mdCtot, mdDtot, static_cast<double>(muM),
-                                                dSigma, dR, uIterations, true);
+    SNetworkPath path;
+    path.dCtot = mdCtot;
+    path.dDtot = mdDtot;
+    path.uM = muM;
+    const SReservation found = OptimalReservationEP(mEnvelopePoints[j], mdD, path, true);
+    const double dResult = found.dR, dSigma = found.dSigma;
     if (dResult == -1.0) {
       const std::string strText =
           Format("Reservation is greatest than peak rate for load %u.\n There is no optimal bandwidth ", uLoad);
@@ -292,11 +295,11 @@ bool CBufferOptDlg::CheckSimulation(CPrompts& prompts) const {
   return false;
 }
 
-double CBufferOptDlg::Simulate(const std::vector<double>& rates, double& dMax, double& dMean) {
+SNodeBuffer CBufferOptDlg::Simulate(const std::vector<double>& rates) {
   std::vector<const double*> samples(mTraces.size());
   for (size_t i = 0; i < mTraces.size(); ++i) samples[i] = mTraces[i]->data();
   const uint32_t uRuns = muIterations;
-  return SimulateNodeBuffer(samples, muTraceCounts, rates, uRuns, BUFFER_SIMULATION_INTERVAL, dMax, dMean,
+  return SimulateNodeBuffer(samples, muTraceCounts, rates, uRuns, BUFFER_SIMULATION_INTERVAL,
                             [this, uRuns](uint32_t uDone) {
                               if (mfnProgress) mfnProgress(Format("Simulation run %u of %u", uDone, uRuns));
                             });
@@ -315,7 +318,9 @@ bool CBufferOptDlg::OnSimulate(CPrompts& prompts) {
   std::vector<double> rates;
   for (size_t j = 0; j < BUFFER_TYPES; ++j)
     for (uint32_t n = 0; n < muN[j]; ++n) rates.push_back(static_cast<double>(muR[j]));
-  Simulate(rates, mdMax, mdMean);
+  const SNodeBuffer buffer = Simulate(rates);
+  mdMax = buffer.dMax;
+  mdMean = buffer.dMean;
   LogMessage(" Max. Buffer %u bits    Mean %u bits", TruncU32(mdMax), TruncU32(mdMean));
   return true;
 }
@@ -373,10 +378,9 @@ bool CBufferOptDlg::OnGenerateFile(CPrompts& prompts) {
     if (mbIncludeSimulation) {
       std::vector<double> rates(mFlows.size());
       for (size_t i = 0; i < mFlows.size(); ++i) rates[i] = static_cast<double>(mFlows[i].uRate);
-      double dMax = 0.0, dMean = 0.0;
-      Simulate(rates, dMax, dMean);
-      row.uMax = TruncU32(dMax);
-      row.uMean = TruncU32(dMean);
+      const SNodeBuffer buffer = Simulate(rates);
+      row.uMax = TruncU32(buffer.dMax);
+      row.uMean = TruncU32(buffer.dMean);
     }
     rows.push_back(row);
     if (mfnProgress) mfnProgress(Format("C = %u b/s done", c));

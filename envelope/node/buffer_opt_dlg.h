@@ -93,7 +93,7 @@ class CBufferOptDlg {
   bool ReadTraces(CPrompts& prompts);
   uint64_t AllocateEP(uint32_t uC);
   uint64_t AllocatePresti(uint32_t uC) const;
-  double Simulate(const std::vector<double>& rates, double& dMax, double& dMean);
+  SNodeBuffer Simulate(const std::vector<double>& rates);
   std::string TypesTable(bool bFile) const;
 
   bool mbHaveReservations = false;

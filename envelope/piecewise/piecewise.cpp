@@ -23,13 +23,13 @@ double CPiecewiseLinearEnvelope::Eval(double dT) const {
 }
 
 void BuildPiecewiseLinearEnvelope(const CEnvelopePoints& ep, std::span<double> rates, std::span<double> depths,
-                                  uint32_t& puCount) {
+                                  uint32_t& uCount) {
   const uint32_t n = ValidPoints(ep);
   const uint32_t uFull = n > 0 ? n - 1 : 0;
-  if (puCount > uFull) puCount = uFull;
+  if (uCount > uFull) uCount = uFull;
   const size_t uRoom = std::min(rates.size(), depths.size());
-  if (puCount > uRoom) puCount = static_cast<uint32_t>(uRoom);
-  for (uint32_t i = 0; i < puCount; ++i) {
+  if (uCount > uRoom) uCount = static_cast<uint32_t>(uRoom);
+  for (uint32_t i = 0; i < uCount; ++i) {
     rates[i] = ep.mdRho[i];
     depths[i] = ep.mdE[i] - ep.mdRho[i] * static_cast<double>(ep.muIntervals[i]) * ep.mdInterval;
   }
@@ -40,38 +40,40 @@ void BuildPiecewiseLinearEnvelope(const CEnvelopePoints& ep, CPiecewiseLinearEnv
   BuildPiecewiseLinearEnvelope(ep, envelope.mdRho, envelope.mdSigma, envelope.muNumSegments);
 }
 
-double EvalPiecewiseLinearEnvelope(std::span<const double> rates, std::span<const double> depths, uint32_t puCount,
-                                   double pdT) {
-  if (puCount == 0) return 0.0;
-  double dValue = rates[0] * pdT + depths[0];
-  for (uint32_t i = 1; i < puCount; ++i) {
-    const double dSegment = rates[i] * pdT + depths[i];
+double EvalPiecewiseLinearEnvelope(std::span<const double> rates, std::span<const double> depths, uint32_t uCount,
+                                   double dT) {
+  if (uCount == 0) return 0.0;
+  double dValue = rates[0] * dT + depths[0];
+  for (uint32_t i = 1; i < uCount; ++i) {
+    const double dSegment = rates[i] * dT + depths[i];
     if (dSegment <= dValue) dValue = dSegment;
   }
   return dValue;
 }
 
-void FixedBurstEnvelope(const CEnvelopePoints& ep, double& pdRho0, double& pdSigma0, double& pdRho1,
-                        double& pdSigma1, double pdX) {
-  pdRho0 = ep.mdPeak;
-  pdSigma0 = 0.0;
-  pdSigma1 = 1000.0 * pdX;
-  pdRho1 = RhoFromEnvelopePoints(ep, pdSigma1);
+CPiecewiseLinearEnvelope FixedBurstEnvelope(const CEnvelopePoints& ep, double dX) {
+  CPiecewiseLinearEnvelope envelope;
+  envelope.muNumSegments = 2;
+  envelope.mdRho[0] = ep.mdPeak;
+  envelope.mdSigma[0] = 0.0;
+  envelope.mdSigma[1] = 1000.0 * dX;
+  envelope.mdRho[1] = RhoFromEnvelopePoints(ep, envelope.mdSigma[1]);
+  return envelope;
 }
 
-double EnvelopeExcessArea(std::span<const double> ratesA, std::span<const double> depthsA, uint32_t puCountA,
-                          std::span<const double> ratesB, std::span<const double> depthsB, uint32_t puCountB,
-                          double pdHorizon, double pdStep) {
-  if (!(pdStep > 0.0)) return 0.0;
-  const double dSteps = pdHorizon / pdStep;
+double EnvelopeExcessArea(std::span<const double> ratesA, std::span<const double> depthsA, uint32_t uCountA,
+                          std::span<const double> ratesB, std::span<const double> depthsB, uint32_t uCountB,
+                          double dHorizon, double dStep) {
+  if (!(dStep > 0.0)) return 0.0;
+  const double dSteps = dHorizon / dStep;
   if (!(dSteps <= static_cast<double>(MAX_EXCESS_AREA_STEPS))) return std::nan("");
   const uint32_t uSteps = TruncU32(dSteps);
   double dSum = 0.0;
   for (uint32_t k = 0; k < uSteps; ++k) {
-    const double dT = static_cast<double>(k) * pdStep;
-    const double a = EvalPiecewiseLinearEnvelope(ratesA, depthsA, puCountA, dT);
-    const double c = EvalPiecewiseLinearEnvelope(ratesB, depthsB, puCountB, dT);
-    if (a > 0.0) dSum += pdStep * (c - a) / a;
+    const double dT = static_cast<double>(k) * dStep;
+    const double a = EvalPiecewiseLinearEnvelope(ratesA, depthsA, uCountA, dT);
+    const double c = EvalPiecewiseLinearEnvelope(ratesB, depthsB, uCountB, dT);
+    if (a > 0.0) dSum += dStep * (c - a) / a;
   }
   return dSum;
 }
@@ -160,16 +162,16 @@ class CExcessArea {
 
 }  // namespace
 
-int ReduceSegments(const CEnvelopePoints& ep, std::span<double> rates, std::span<double> depths, uint32_t puM,
-                   double pdEps, double pdHorizon) {
+int ReduceSegments(const CEnvelopePoints& ep, std::span<double> rates, std::span<double> depths, uint32_t uSegments,
+                   double dEps, double dHorizon) {
   const uint32_t n = ValidPoints(ep);
-  if (puM >= n || puM < 2 || rates.size() < puM || depths.size() < puM) return 0;
-  if (pdEps < 0.0) pdEps = 0.0;
+  if (uSegments >= n || uSegments < 2 || rates.size() < uSegments || depths.size() < uSegments) return 0;
+  if (dEps < 0.0) dEps = 0.0;
   const double dStep = ep.mdInterval;
   // A step that is not positive sums nothing; too many steps are refused.
   uint32_t uSteps = 0;
   if (dStep > 0.0) {
-    const double dSteps = pdHorizon / dStep;
+    const double dSteps = dHorizon / dStep;
     if (!(dSteps <= static_cast<double>(MAX_EXCESS_AREA_STEPS))) return 0;
     uSteps = TruncU32(dSteps);
   }
@@ -182,19 +184,19 @@ int ReduceSegments(const CEnvelopePoints& ep, std::span<double> rates, std::span
   // evenly over it.
   rates[0] = full.mdRho[0];
   depths[0] = full.mdSigma[0];
-  for (uint32_t k = 1; k < puM; ++k) {
-    const uint32_t j = (k + 1) * uFull / puM;
+  for (uint32_t k = 1; k < uSegments; ++k) {
+    const uint32_t j = (k + 1) * uFull / uSegments;
     rates[k] = full.mdRho[j - 1];
     depths[k] = full.mdSigma[j - 1];
   }
 
   CExcessArea area(full, uSteps, dStep);
   for (;;) {
-    const double dArea0 = area.Whole(rates, depths, puM);
+    const double dArea0 = area.Whole(rates, depths, uSegments);
     double dBest = dArea0;
-    area.StartPass(rates, depths, puM);
-    area.AddAbove(rates[puM - 1], depths[puM - 1]);
-    for (uint32_t k = puM - 2; k >= 1; --k) {
+    area.StartPass(rates, depths, uSegments);
+    area.AddAbove(rates[uSegments - 1], depths[uSegments - 1]);
+    for (uint32_t k = uSegments - 2; k >= 1; --k) {
       const double dSavedRho = rates[k], dSavedSigma = depths[k];
       const uint32_t uHi = CeilU32(rates[k - 1]);
       const uint32_t uLo = CeilU32(rates[k + 1]);
@@ -227,7 +229,7 @@ int ReduceSegments(const CEnvelopePoints& ep, std::span<double> rates, std::span
       if (k == 1) break;
       area.AddAbove(rates[k], depths[k]);
     }
-    if (!(dArea0 - area.Whole(rates, depths, puM) > pdEps)) break;
+    if (!(dArea0 - area.Whole(rates, depths, uSegments) > dEps)) break;
   }
   return 1;
 }

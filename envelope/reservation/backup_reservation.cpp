@@ -17,23 +17,21 @@ namespace {
 
 // No reservation meets a delay that is not above Dtot (nor one that is not positive): it has
 // none, not the 0 of the burst-free fallback, and prints as "-".
-double Reservation(const CEnvelopePoints& ep, double dD, double dCtot, double dDtot, double dM) {
-  if (!(dD > 0.0) || !(dD > dDtot)) return std::numeric_limits<double>::quiet_NaN();
-  double dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
-  return OptimalReservation(ep, dD, dCtot, dDtot, dM, dSigma, dR, uIterations, true);
+double Reservation(const CEnvelopePoints& ep, double dD, const SNetworkPath& path) {
+  if (!(dD > 0.0) || !(dD > path.dDtot)) return std::numeric_limits<double>::quiet_NaN();
+  return OptimalReservation(ep, dD, path, true).dR;
 }
 
 }  // namespace
 
-SBackupRow BackupReservation(const CEnvelopePoints& ep, double pdD, double pdReduction, double pdPhi,
-                             double pdCtot, double pdDtot, double pdM) {
+SBackupRow BackupReservation(const CEnvelopePoints& ep, double dD, double dReduction, double dPhi,
+                             const SNetworkPath& path) {
   SBackupRow row;
-  row.dD = pdD;
-  row.dR = Reservation(ep, pdD, pdCtot, pdDtot, pdM);
-  row.dDBackup = pdD * pdReduction;
-  row.dRBackup = Reservation(ep, row.dDBackup, pdCtot, pdDtot, pdM);
-  row.dTotal = pdPhi * row.dRBackup + row.dR;
+  row.dD = dD;
+  row.dR = Reservation(ep, dD, path);
+  row.dDBackup = dD * dReduction;
+  row.dRBackup = Reservation(ep, row.dDBackup, path);
+  row.dTotal = dPhi * row.dRBackup + row.dR;
   row.dSavings = (row.dRBackup - row.dTotal) / row.dRBackup * 100.0;
   return row;
 }
@@ -45,12 +43,8 @@ std::string BackupRowText(const SBackupRow& row) {
 }
 
 CBackupReservationDlg::CBackupReservationDlg(const CEnvelopePoints& ep, std::string strBaseName,
-                                             const CNetworkParamsDlg& network)
-    : mEnvelopePoints(ep),
-      mstrBaseName(std::move(strBaseName)),
-      mdCtot(network.GetCtot()),
-      mdDtot(network.GetDtot()),
-      muM(network.GetM()) {}
+                                             const SNetworkPath& path)
+    : mPath(path), mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)) {}
 
 bool CBackupReservationDlg::OnGenerateFile(CPrompts& prompts) const {
   if (mdD1 == 0.0 || mdIncD == 0.0 || mdReduction == 0.0) {
@@ -65,16 +59,14 @@ bool CBackupReservationDlg::OnGenerateFile(CPrompts& prompts) const {
   CTableFile file(prompts, strPath);
   if (!file.IsOpen()) return false;
   const CEnvelopePoints& ep = mEnvelopePoints;
-  std::string strText = Format("Network parameters : Ctot = %f Dtot = %f M = %u\n", mdCtot, mdDtot, muM);
+  std::string strText = Format("Network parameters : Ctot = %f Dtot = %f M = %u\n", mPath.dCtot, mPath.dDtot, mPath.uM);
   strText += Format("Traffic MeanRate = %12.2f  PeakRate = %10.0f\n", ep.mdMean, ep.mdPeak);
   strText += Format("Reduction = %8.6f  Phi = %8.6f\n", mdReduction, mdPhi);
   LogMessage("Backup reservation file generation   ");
   LogMessage("  D0 = %10.8f  D1 = %10.8f  IncD = %10.8f Reduction = %f", mdD0, mdD1, mdIncD, mdReduction);
   strText += "       D(s) |       R(b/s) |      D'(s) |      R'(b/s) |    Total R   |  %Savings\n";
   strText += "------------|--------------|------------|--------------|--------------|-------------\n";
-  const double dM = static_cast<double>(muM);
-  for (double d : delays)
-    strText += BackupRowText(BackupReservation(ep, d, mdReduction, mdPhi, mdCtot, mdDtot, dM));
+  for (double d : delays) strText += BackupRowText(BackupReservation(ep, d, mdReduction, mdPhi, mPath));
   file.Write(strText);
   return file.Close();
 }

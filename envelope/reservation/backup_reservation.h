@@ -10,6 +10,7 @@
 #include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
 #include "equations/network_params.h"
+#include "equations/network_path.h"
 
 namespace tarve {
 
@@ -22,8 +23,8 @@ struct SBackupRow {
   double dSavings = 0.0;              // (R' - Total) / R' x 100; not finite when R' = 0
 };
 
-SBackupRow BackupReservation(const CEnvelopePoints& ep, double pdD, double pdReduction, double pdPhi,
-                             double pdCtot, double pdDtot, double pdM);
+SBackupRow BackupReservation(const CEnvelopePoints& ep, double dD, double dReduction, double dPhi,
+                             const SNetworkPath& path);
 
 // One row of the file; a value that is not a finite number (the saving for R' = 0) prints
 // as "-" in its column.
@@ -35,8 +36,11 @@ constexpr const char* BACKUP_INC_MESSAGE = "Inc d must be a positive increment t
 
 class CBackupReservationDlg {
  public:
-  // The window keeps its own copies of the points and of the network parameters.
-  CBackupReservationDlg(const CEnvelopePoints& ep, std::string strBaseName, const CNetworkParamsDlg& network);
+  // The window keeps its own copy of the points; it computes with mPath, which the window
+  // sets to the current path before each button.
+  CBackupReservationDlg(const CEnvelopePoints& ep, std::string strBaseName, const SNetworkPath& path);
+
+  SNetworkPath mPath;
 
   double mdD0 = 0.0;          // "d0 :"
   double mdD1 = 0.0;          // "d1 :"
@@ -56,8 +60,6 @@ class CBackupReservationDlg {
  private:
   CEnvelopePoints mEnvelopePoints;
   std::string mstrBaseName;
-  double mdCtot = 0.0, mdDtot = 0.0;
-  uint32_t muM = 0;
 };
 
 }  // namespace tarve

@@ -20,58 +20,49 @@ bool SameIntegerPart(double dA, double dB) { return std::trunc(dA) == std::trunc
 // The bisection on the rate shared by the trace and interpolation methods: sigma(rho) comes
 // from the callable, the rate needed from the reservation equation.
 template <class SigmaOf>
-double BisectOnRate(SigmaOf sigmaOf, double pdD, double pdPeak, double pdM, double pdCtot, double pdDtot, bool pbPg,
-                    double& pdSigma, uint32_t& puIterations) {
-  double dLo = 0.0, dHi = pdPeak, dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
+SReservation BisectOnRate(SigmaOf sigmaOf, double dD, double dPeak, const SNetworkPath& path, bool bPg) {
+  double dLo = 0.0, dHi = dPeak;
+  SReservation result;
   for (;;) {
     const double dRho = (dLo + dHi) / 2.0;
-    dSigma = sigmaOf(dRho);
-    dR = RequiredRate(pdD, dSigma, dRho, pdM, pdPeak, pdCtot, pdDtot, pbPg);
-    if (dR < dRho) dHi = dRho;
-    if (dR > dRho) dLo = dRho;
-    ++uIterations;
-    if (uIterations >= MAX_RESERVATION_ITERATIONS || SameIntegerPart(dR, dRho)) break;
+    result.dSigma = sigmaOf(dRho);
+    result.dR = RequiredRate(dD, {result.dSigma, dRho, dPeak}, path, bPg);
+    if (result.dR < dRho) dHi = dRho;
+    if (result.dR > dRho) dLo = dRho;
+    ++result.uIterations;
+    if (result.uIterations >= MAX_RESERVATION_ITERATIONS || SameIntegerPart(result.dR, dRho)) break;
   }
-  pdSigma = dSigma;
-  puIterations = uIterations;
-  return dR;
+  return result;
 }
 
 }  // namespace
 
-bool ReservationFeasible(double pdD, double pdCtot, double pdDtot, double pdPeak) {
-  if (pdD < pdDtot) return false;
+bool ReservationFeasible(double dD, const SNetworkPath& path, double dPeak) {
+  if (dD < path.dDtot) return false;
   // Written so that a quotient that is not a number (0 / 0) fails the test too.
-  return pdCtot / (pdD - pdDtot) <= pdPeak;
+  return path.dCtot / (dD - path.dDtot) <= dPeak;
 }
 
-double OptimalReservationTrace(std::span<const double> samples, double pdInterval, double pdD, double& pdSigma,
-                               double pdPeak, double pdM, double pdCtot, double pdDtot, uint32_t& puIterations,
-                               bool pbPg) {
-  if (!ReservationFeasible(pdD, pdCtot, pdDtot, pdPeak)) return -1.0;
-  return BisectOnRate([&](double dRho) { return MaxBacklog(samples, pdInterval, dRho); }, pdD, pdPeak, pdM, pdCtot,
-                      pdDtot, pbPg, pdSigma, puIterations);
+SReservation OptimalReservationTrace(std::span<const double> samples, double dInterval, double dD, double dPeak,
+                                     const SNetworkPath& path, bool bPg) {
+  if (!ReservationFeasible(dD, path, dPeak)) return NO_RESERVATION;
+  return BisectOnRate([&](double dRho) { return MaxBacklog(samples, dInterval, dRho); }, dD, dPeak, path, bPg);
 }
 
-double OptimalReservationInterpolation(const CEnvelopePoints& ep, double pdD, double pdCtot, double pdDtot,
-                                       double pdM, double& pdSigma, double& pdR, uint32_t& puIterations, bool pbPg) {
-  if (ValidPoints(ep) == 0 || !ReservationFeasible(pdD, pdCtot, pdDtot, ep.mdPeak)) return -1.0;
-  pdR = BisectOnRate([&](double dRho) { return SigmaFromEnvelopePoints(ep, dRho); }, pdD, ep.mdPeak, pdM, pdCtot,
-                     pdDtot, pbPg, pdSigma, puIterations);
-  return pdR;
+SReservation OptimalReservationInterpolation(const CEnvelopePoints& ep, double dD, const SNetworkPath& path, bool bPg) {
+  if (ValidPoints(ep) == 0 || !ReservationFeasible(dD, path, ep.mdPeak)) return NO_RESERVATION;
+  return BisectOnRate([&](double dRho) { return SigmaFromEnvelopePoints(ep, dRho); }, dD, ep.mdPeak, path, bPg);
 }
 
-double OptimalReservationEP(const CEnvelopePoints& ep, double pdD, double pdCtot, double pdDtot, double pdM,
-                            double& pdSigma, double& pdR, uint32_t& puIterations, bool pbPg) {
+SReservation OptimalReservationEP(const CEnvelopePoints& ep, double dD, const SNetworkPath& path, bool bPg) {
   const uint32_t n = ValidPoints(ep);
-  if (n == 0 || !ReservationFeasible(pdD, pdCtot, pdDtot, ep.mdPeak)) return -1.0;
+  if (n == 0 || !ReservationFeasible(dD, path, ep.mdPeak)) return NO_RESERVATION;
   uint32_t uLo = 0, uHi = n, uIterations = 0;
   for (;;) {
     const uint32_t uMid = (uLo + uHi) / 2;
     const double dRho = ep.mdRho[uMid];
     const double dSigma = SigmaFromEnvelopePoints(ep, dRho);
-    const double dR = RequiredRate(pdD, dSigma, dRho, pdM, ep.mdPeak, pdCtot, pdDtot, pbPg);
+    const double dR = RequiredRate(dD, {dSigma, dRho, ep.mdPeak}, path, bPg);
     // The rates decrease with the index: a reservation below the point's rate lies further on.
     if (dR < dRho) uLo = uMid;
     if (dR > dRho) uHi = uMid;
@@ -82,19 +73,19 @@ double OptimalReservationEP(const CEnvelopePoints& ep, double pdD, double pdCtot
   const uint32_t k = uHi < n ? uHi : n - 1;
   const double dT = static_cast<double>(ep.muIntervals[k]) * ep.mdInterval;
   const double dE = ep.mdE[k];
-  pdR = (dE + pdCtot) / (pdD - pdDtot + dT);
-  pdSigma = dE - pdR * dT;
-  puIterations = uIterations;
-  return pdR;
+  SReservation result;
+  result.dR = (dE + path.dCtot) / (dD - path.dDtot + dT);
+  result.dSigma = dE - result.dR * dT;
+  result.uIterations = uIterations;
+  return result;
 }
 
-double OptimalReservation(const CEnvelopePoints& ep, double pdD, double pdCtot, double pdDtot, double pdM,
-                          double& pdSigma, double& pdR, uint32_t& puIterations, bool pbPg) {
-  const double dResult = OptimalReservationEP(ep, pdD, pdCtot, pdDtot, pdM, pdSigma, pdR, puIterations, pbPg);
-  if (dResult != -1.0 && pdSigma >= pdM) return dResult;
-  pdSigma = 0.0;
-  pdR = BurstFreeRate(pdD, pdCtot, pdDtot, pdM);
-  return pdR;
+SReservation OptimalReservation(const CEnvelopePoints& ep, double dD, const SNetworkPath& path, bool bPg) {
+  SReservation result = OptimalReservationEP(ep, dD, path, bPg);
+  if (result.dR != -1.0 && result.dSigma >= static_cast<double>(path.uM)) return result;
+  result.dSigma = 0.0;
+  result.dR = BurstFreeRate(dD, path);
+  return result;
 }
 
 }  // namespace tarve

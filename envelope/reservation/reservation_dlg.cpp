@@ -30,18 +30,19 @@ SRow TableRow(double dD, double dDtot, double dMean, ReservationAt reservationAt
     row.dSigma = row.dR = row.dU = std::numeric_limits<double>::quiet_NaN();
     return row;
   }
-  reservationAt(dD, row.dSigma, row.dR);
+  const SReservation reservation = reservationAt(dD);
+  row.dSigma = reservation.dSigma;
+  row.dR = reservation.dR;
   row.dU = dMean / row.dR * 100.0;
   return row;
 }
 
-void LogParameters(double dD, const CNetworkParamsDlg& network) {
-  LogMessage("  D = %10.4fs  Ctot = %10.0f Dtot = %4.8f M = %ubits ...", dD, network.GetCtot(), network.GetDtot(),
-             network.GetM());
+void LogParameters(double dD, const SNetworkPath& path) {
+  LogMessage("  D = %10.4fs  Ctot = %10.0f Dtot = %4.8f M = %ubits ...", dD, path.dCtot, path.dDtot, path.uM);
 }
 
-bool NetworkIncomplete(double dD, const CNetworkParamsDlg& network) {
-  return dD == 0.0 || network.GetCtot() == 0.0 || network.GetDtot() == 0.0 || network.GetM() == 0;
+bool NetworkIncomplete(double dD, const SNetworkPath& path) {
+  return dD == 0.0 || path.dCtot == 0.0 || path.dDtot == 0.0 || path.uM == 0;
 }
 
 // A blank and one value of a row.
@@ -53,10 +54,10 @@ void AppendField(std::string& strText, const char* pszConversion, double dValue)
 // The table of an optimal reservation over the delays of a sweep, in column or line format.
 // Values that are not finite numbers (a burst-free reservation at D = Dtot, a utilisation of
 // a reservation of 0) are written as "-" in their column's width.
-std::string TableText(const CEnvelopePoints& ep, const CNetworkParamsDlg& network, const std::vector<SRow>& rows,
+std::string TableText(const CEnvelopePoints& ep, const SNetworkPath& path, const std::vector<SRow>& rows,
                       bool bLineFormat) {
-  std::string strText = Format("Network parameters : Ctot = %f Dtot = %f M = %u\n", network.GetCtot(),
-                               network.GetDtot(), network.GetM());
+  std::string strText =
+      Format("Network parameters : Ctot = %f Dtot = %f M = %u\n", path.dCtot, path.dDtot, path.uM);
   strText += Format("Traffic MeanRate = %12.2f  PeakRate = %10.0f\n", ep.mdMean, ep.mdPeak);
   if (bLineFormat) {
     strText += "\nD(s):";
@@ -82,10 +83,10 @@ std::string TableText(const CEnvelopePoints& ep, const CNetworkParamsDlg& networ
   return strText;
 }
 
-// "Generate file" of both envelope-point windows; reservationAt(d, sigma, R) fills one row.
+// "Generate file" of both envelope-point windows; reservationAt(d) gives one row's sigma and R.
 template <class ReservationAt>
 bool GenerateTable(CPrompts& prompts, const std::string& strPath, const SInputFile& input, const char* pszTitle,
-                   const CEnvelopePoints& ep, const CNetworkParamsDlg& network, double dD0, double dD1, double dIncD,
+                   const CEnvelopePoints& ep, const SNetworkPath& path, double dD0, double dD1, double dIncD,
                    bool bLineFormat, ReservationAt reservationAt) {
   std::vector<double> delays;
   if (!TableDelays(prompts, dD0, dD1, dIncD, delays)) return false;
@@ -96,8 +97,8 @@ bool GenerateTable(CPrompts& prompts, const std::string& strPath, const SInputFi
   LogMessage("  D0 = %10.8f  D1 = %10.8f  IncD = %10.8f ", dD0, dD1, dIncD);
   std::vector<SRow> rows;
   rows.reserve(delays.size());
-  for (double dD : delays) rows.push_back(TableRow(dD, network.GetDtot(), ep.mdMean, reservationAt));
-  file.Write(TableText(ep, network, rows, bLineFormat));
+  for (double dD : delays) rows.push_back(TableRow(dD, path.dDtot, ep.mdMean, reservationAt));
+  file.Write(TableText(ep, path, rows, bLineFormat));
   return file.Close();
 }
 
@@ -116,40 +117,36 @@ CSolutionCheck DelayCheck(double dD) {
 
 }  // namespace
 
-bool TableDelays(CPrompts& prompts, double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays) {
-  pDelays.clear();
-  if (pdD1 == 0.0 || pdIncD == 0.0) {
+bool TableDelays(CPrompts& prompts, double dD0, double dD1, double dIncD, std::vector<double>& delays) {
+  delays.clear();
+  if (dD1 == 0.0 || dIncD == 0.0) {
     prompts.MessageBox(RESERVATION_RANGE_MESSAGE, EIcon::Warning);
     return false;
   }
-  return CheckSweep(prompts, pdD0, pdD1, pdIncD, ESweepRun::TowardsX1, RESERVATION_RANGE_MESSAGE, SWEEP_MESSAGE,
-                    pDelays);
+  return CheckSweep(prompts, dD0, dD1, dIncD, ESweepRun::TowardsX1, RESERVATION_RANGE_MESSAGE, SWEEP_MESSAGE, delays);
 }
 
 // "IntServ Optimal Reservation"
 
-CIntServOptimalDlg::CIntServOptimalDlg(TracePtr pTrace, const CNetworkParamsDlg& network)
-    : mpTrace(std::move(pTrace)), mNetwork(network) {}
+CIntServOptimalDlg::CIntServOptimalDlg(TracePtr pTrace, const SNetworkPath& path)
+    : mPath(path), mpTrace(std::move(pTrace)) {}
 
 bool CIntServOptimalDlg::OnFind(CPrompts& prompts) {
   if (!(mdD > 0.0) || !mpTrace) return false;
   LogMessage("Bandwidth reservation optimisation (ITERATIVE METHOD) %s",
              mbPg ? "using Parekh and Galaguer equation" : "using IETF equation");
-  LogParameters(mdD, mNetwork);
+  LogParameters(mdD, mPath);
   const CTrace& trace = *mpTrace;
   const std::span<const double> samples(trace.mpdSamples.data(),
                                         std::min<size_t>(trace.muNumFrames, trace.mpdSamples.size()));
-  double dSigma = 0.0;
-  uint32_t uIterations = 0;
-  double dR = -1.0;
+  SReservation found = NO_RESERVATION;
   CSolutionCheck check = DelayCheck(mdD);
   if (check.IsSolution()) {
     CWaitCursor wait(prompts);
-    dR = OptimalReservationTrace(samples, trace.mdInterval, mdD, dSigma, trace.mdPeak,
-                                 static_cast<double>(mNetwork.GetM()), mNetwork.GetCtot(), mNetwork.GetDtot(),
-                                 uIterations, mbPg);
-    if (dR != -1.0) check.Positive("The reservation", dR);
+    found = OptimalReservationTrace(samples, trace.mdInterval, mdD, trace.mdPeak, mPath, mbPg);
+    if (found.dR != -1.0) check.Positive("The reservation", found.dR);
   }
+  const double dR = found.dR;
   if (!check.IsSolution()) {
     mdR = -1.0;
     mdSigma = 0.0;
@@ -165,8 +162,8 @@ bool CIntServOptimalDlg::OnFind(CPrompts& prompts) {
     return false;
   }
   mdR = dR;
-  mdSigma = dSigma;
-  muIterations = uIterations;
+  mdSigma = found.dSigma;
+  muIterations = found.uIterations;
   LogLine("  R = " + FormatFinite("%10.2f", mdR) + " b = " + FormatFinite("%10.0f", mdSigma) +
           Format("  Iterations = %u ", muIterations));
   return true;
@@ -175,14 +172,14 @@ bool CIntServOptimalDlg::OnFind(CPrompts& prompts) {
 // "Optimal Reservation utilities"
 
 COptimalReservationDlg::COptimalReservationDlg(const CEnvelopePoints& ep, std::string strBaseName,
-                                               const CNetworkParamsDlg& network)
-    : mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)), mNetwork(network) {}
+                                               const SNetworkPath& path)
+    : mPath(path), mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)) {}
 
 bool COptimalReservationDlg::OnIterative(CPrompts& prompts) { return Search(prompts, false); }
 bool COptimalReservationDlg::OnEPMethod(CPrompts& prompts) { return Search(prompts, true); }
 
 bool COptimalReservationDlg::Search(CPrompts& prompts, bool bEP) {
-  if (NetworkIncomplete(mdD, mNetwork)) {
+  if (NetworkIncomplete(mdD, mPath)) {
     prompts.MessageBox(bEP ? "Please, introduce a delay" : "Please, introduce network parameters or delay",
                        EIcon::Warning);
     return false;
@@ -191,19 +188,14 @@ bool COptimalReservationDlg::Search(CPrompts& prompts, bool bEP) {
   LogMessage(bEP ? "Bandwidth reservation optimisation (EP method) %s"
                  : "Bandwidth reservation optimisation (Interpolation method) %s",
              pszEquation);
-  LogParameters(mdD, mNetwork);
-  double dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
-  const double dM = static_cast<double>(mNetwork.GetM());
+  LogParameters(mdD, mPath);
+  SReservation found;
   CSolutionCheck check = DelayCheck(mdD);
   double dRounded = -1.0;
   if (check.IsSolution()) {
-    const double dResult =
-        bEP ? OptimalReservationEP(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(), dM, dSigma, dR,
-                                   uIterations, mbPg)
-            : OptimalReservationInterpolation(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(), dM,
-                                              dSigma, dR, uIterations, mbPg);
-    dRounded = std::ceil(dResult);
+    found = bEP ? OptimalReservationEP(mEnvelopePoints, mdD, mPath, mbPg)
+                : OptimalReservationInterpolation(mEnvelopePoints, mdD, mPath, mbPg);
+    dRounded = std::ceil(found.dR);
     if (dRounded != -1.0) check.Positive("The reservation", dRounded);
   }
   if (!check.IsSolution()) {
@@ -220,59 +212,50 @@ bool COptimalReservationDlg::Search(CPrompts& prompts, bool bEP) {
     return false;
   }
   mdR = dRounded;
-  mdSigma = std::ceil(dSigma);
-  muIterations = uIterations;
+  mdSigma = std::ceil(found.dSigma);
+  muIterations = found.uIterations;
   LogLine("  R = rho = " + FormatFinite("%10.2f", mdR) + (bEP ? " Sigma = " : " b = ") +
           FormatFinite("%10.0f", mdSigma) + Format("  Iterations = %u ", muIterations));
   return true;
 }
 
 bool COptimalReservationDlg::OnGenerateFile(CPrompts& prompts) {
-  const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
-  const double dM = static_cast<double>(mNetwork.GetM());
-  return GenerateTable(prompts, FilePath(), mInput, "Optimal reservation file generation ", mEnvelopePoints, mNetwork,
-                       mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
-                         uint32_t uIterations = 0;
-                         OptimalReservation(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations, mbPg);
-                       });
+  return GenerateTable(prompts, FilePath(), mInput, "Optimal reservation file generation ", mEnvelopePoints, mPath,
+                       mdD0, mdD1, mdIncD, mbLineFormat,
+                       [&](double dD) { return OptimalReservation(mEnvelopePoints, dD, mPath, mbPg); });
 }
 
 bool COptimalReservationDlg::SweepRows(CPrompts& prompts, bool bPg, std::vector<SReservationSweepRow>& rows) const {
   rows.clear();
   std::vector<double> delays;
   if (!TableDelays(prompts, mdD0, mdD1, mdIncD, delays)) return false;
-  const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
-  const double dM = static_cast<double>(mNetwork.GetM());
   rows.reserve(delays.size());
   for (double dD : delays)
-    rows.push_back(TableRow(dD, dDtot, mEnvelopePoints.mdMean, [&](double d, double& dSigma, double& dR) {
-      uint32_t uIterations = 0;
-      OptimalReservation(mEnvelopePoints, d, dCtot, dDtot, dM, dSigma, dR, uIterations, bPg);
-    }));
+    rows.push_back(TableRow(dD, mPath.dDtot, mEnvelopePoints.mdMean,
+                            [&](double d) { return OptimalReservation(mEnvelopePoints, d, mPath, bPg); }));
   return true;
 }
 
 // "Optimal Shaper Reservation"
 
 COptimalShaperDlg::COptimalShaperDlg(const CEnvelopePoints& ep, std::string strBaseName,
-                                     const CNetworkParamsDlg& network)
-    : mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)), mNetwork(network) {}
+                                     const SNetworkPath& path)
+    : mPath(path), mEnvelopePoints(ep), mstrBaseName(std::move(strBaseName)) {}
 
 bool COptimalShaperDlg::OnOptimalShaper(CPrompts& prompts) {
-  if (NetworkIncomplete(mdD, mNetwork)) {
+  if (NetworkIncomplete(mdD, mPath)) {
     prompts.MessageBox("Please, introduce a delay", EIcon::Warning);
     return false;
   }
   if (mdSigmaN != 0.0) return false;  // the method covers a network bucket of 0 only
   LogMessage("Shaper Bandwidth reservation optimisation (Interval method) ***Sigma(n) = 0***");
-  LogParameters(mdD, mNetwork);
-  double dSigmaS = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
+  LogParameters(mdD, mPath);
+  SReservation found;
   CSolutionCheck check = DelayCheck(mdD);
   double dRounded = -1.0;
   if (check.IsSolution()) {
-    dRounded = std::ceil(OptimalShaperEP(mEnvelopePoints, mdD, mNetwork.GetCtot(), mNetwork.GetDtot(),
-                                         static_cast<double>(mNetwork.GetM()), dSigmaS, dR, uIterations));
+    found = OptimalShaperEP(mEnvelopePoints, mdD, mPath);
+    dRounded = std::ceil(found.dR);
     if (dRounded != -1.0) check.Positive("The reservation", dRounded);
   }
   mdNetworkSigma = 0.0;
@@ -290,21 +273,17 @@ bool COptimalShaperDlg::OnOptimalShaper(CPrompts& prompts) {
     return false;
   }
   mdShaperRho = mdNetworkRho = dRounded;
-  mdShaperSigma = std::ceil(dSigmaS);
-  muIterations = uIterations;
+  mdShaperSigma = std::ceil(found.dSigma);
+  muIterations = found.uIterations;
   LogLine("  Rho(s) = Rho(n) = R = " + FormatFinite("%10.2f", dRounded) + " Sigma(s) = " +
           FormatFinite("%10.0f", mdShaperSigma) + Format("  Iterations = %u ", muIterations));
   return true;
 }
 
 bool COptimalShaperDlg::OnGenerateFile(CPrompts& prompts) {
-  const double dCtot = mNetwork.GetCtot(), dDtot = mNetwork.GetDtot();
-  const double dM = static_cast<double>(mNetwork.GetM());
   return GenerateTable(prompts, FilePath(), mInput, "Optimal shaper reservation file generation ", mEnvelopePoints,
-                       mNetwork, mdD0, mdD1, mdIncD, mbLineFormat, [&](double dD, double& dSigma, double& dR) {
-                         uint32_t uIterations = 0;
-                         OptimalShaper(mEnvelopePoints, dD, dCtot, dDtot, dM, dSigma, dR, uIterations);
-                       });
+                       mPath, mdD0, mdD1, mdIncD, mbLineFormat,
+                       [&](double dD) { return OptimalShaper(mEnvelopePoints, dD, mPath); });
 }
 
 std::vector<SChart> COptimalReservationDlg::OnPlot(CPrompts& prompts) const {

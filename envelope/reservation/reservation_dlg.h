@@ -16,6 +16,7 @@
 #include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
 #include "equations/network_params.h"
+#include "equations/network_path.h"
 #include "traffic/trace.h"
 
 namespace tarve {
@@ -31,13 +32,15 @@ constexpr const char* SWEEP_MESSAGE = "Please, introduce an increment that leads
 // (RESERVATION_RANGE_MESSAGE), when the increment does not lead from d0 towards d1 or is too
 // small to change the delay (SWEEP_MESSAGE), or when the table would have more than
 // MAX_SWEEP_ROWS rows.
-bool TableDelays(CPrompts& prompts, double pdD0, double pdD1, double pdIncD, std::vector<double>& pDelays);
+bool TableDelays(CPrompts& prompts, double dD0, double dD1, double dIncD, std::vector<double>& delays);
 
 class CIntServOptimalDlg {
  public:
-  // The window keeps the trace it was opened on (a later load does not free its samples) and
-  // reads the network parameters at each "Find -->".
-  CIntServOptimalDlg(TracePtr pTrace, const CNetworkParamsDlg& network);
+  // The window keeps the trace it was opened on (a later load does not free its samples); it
+  // computes with mPath, which the window sets to the current path before each button.
+  CIntServOptimalDlg(TracePtr pTrace, const SNetworkPath& path);
+
+  SNetworkPath mPath;
 
   double mdD = 0.0;       // "D (s) :"
   bool mbPg = true;       // the window always uses the Parekh-Gallager form; tarve-cli may not
@@ -51,7 +54,6 @@ class CIntServOptimalDlg {
 
  private:
   TracePtr mpTrace;
-  const CNetworkParamsDlg& mNetwork;
 };
 
 // One delay of a table: the delay, the bucket and the reservation the table's equation gives
@@ -63,8 +65,10 @@ struct SReservationSweepRow {
 
 class COptimalReservationDlg {
  public:
-  COptimalReservationDlg(const CEnvelopePoints& ep, std::string strBaseName, const CNetworkParamsDlg& network);
+  // Computes with mPath, which the window sets to the current path before each button.
+  COptimalReservationDlg(const CEnvelopePoints& ep, std::string strBaseName, const SNetworkPath& path);
 
+  SNetworkPath mPath;
   CEnvelopePoints mEnvelopePoints;
   std::string mstrBaseName;
   double mdD = 0.0;             // "D(s) :"
@@ -95,13 +99,14 @@ class COptimalReservationDlg {
 
  private:
   bool Search(CPrompts& prompts, bool bEP);
-  const CNetworkParamsDlg& mNetwork;
 };
 
 class COptimalShaperDlg {
  public:
-  COptimalShaperDlg(const CEnvelopePoints& ep, std::string strBaseName, const CNetworkParamsDlg& network);
+  // Computes with mPath, which the window sets to the current path before each button.
+  COptimalShaperDlg(const CEnvelopePoints& ep, std::string strBaseName, const SNetworkPath& path);
 
+  SNetworkPath mPath;
   CEnvelopePoints mEnvelopePoints;
   std::string mstrBaseName;
   double mdD = 0.0;             // "D(s) :"
@@ -121,9 +126,6 @@ class COptimalShaperDlg {
   bool OnGenerateFile(CPrompts& prompts);  // base name + "sfd", with OptimalShaper
 
   std::string FilePath() const { return mstrBaseName + "sfd"; }
-
- private:
-  const CNetworkParamsDlg& mNetwork;
 };
 
 }  // namespace tarve

@@ -33,16 +33,16 @@ struct SSweep {
   double dRows = 0.0;          // the number of rows the sweep would have (TooManyRows)
 };
 
-SSweep SweepValues(double pdX0, double pdX1, double pdInc, ESweepRun eRun);
+SSweep SweepValues(double dX0, double dX1, double dInc, ESweepRun eRun);
 
 // "The table would have %.0f rows; at most 100000 rows can be written. Please, introduce a
 // larger increment".
-std::string TooManyRowsMessage(double pdRows);
+std::string TooManyRowsMessage(double dRows);
 
 // The values of the sweep, or, when it is refused, false after the warning for its reason:
 // pszNotFinite for a value that is not a finite number, pszNoEnd for an increment that never
 // leads to the end, TooManyRowsMessage for too many rows.
-bool CheckSweep(CPrompts& prompts, double pdX0, double pdX1, double pdInc, ESweepRun eRun, const char* pszNotFinite,
-                const char* pszNoEnd, std::vector<double>& pValues);
+bool CheckSweep(CPrompts& prompts, double dX0, double dX1, double dInc, ESweepRun eRun, const char* pszNotFinite,
+                const char* pszNoEnd, std::vector<double>& values);
 
 }  // namespace tarve

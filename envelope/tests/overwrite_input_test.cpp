@@ -31,12 +31,12 @@ using test::WriteBytes;
 
 constexpr const char* EARLIER = "the file the data came from\n";
 
-CNetworkParamsDlg Network() {
-  CNetworkParamsDlg network;
-  network.mdCtot = 500.0;
-  network.mdDtot = 0.1;
-  network.mdM = 1000.0;
-  network.muHops = 1;
+SNetworkPath Network() {
+  SNetworkPath network;
+  network.dCtot = 500.0;
+  network.dDtot = 0.1;
+  network.uM = 1000;
+  network.uHops = 1;
   return network;
 }
 
@@ -62,7 +62,7 @@ struct SWriter {
   Writer write;
 };
 
-const CNetworkParamsDlg NETWORK = Network();
+const SNetworkPath NETWORK = Network();
 
 const SWriter WRITERS[] = {
     {"Dump to file", "vpd", false,

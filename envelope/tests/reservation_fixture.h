@@ -3,7 +3,9 @@
 // sigma'(rho) is 10 - rho for 3 <= rho < 10, 16 - 3 rho for 1 <= rho < 3, 19 - 6 rho below 1.
 #pragma once
 
+#include <cstdint>
 #include "envelope/points/envelope_points.h"
+#include "equations/network_path.h"
 
 namespace tarve::test {
 
@@ -18,6 +20,15 @@ inline CEnvelopePoints FourPoints() {
   ep.mdPeak = 10.0;
   ep.mdMean = 3.0;
   return ep;
+}
+
+// The IntServ terms of a path (M a whole number of bits).
+inline SNetworkPath PathOf(double dCtot, double dDtot, double dM) {
+  SNetworkPath path;
+  path.dCtot = dCtot;
+  path.dDtot = dDtot;
+  path.uM = static_cast<uint32_t>(dM);
+  return path;
 }
 
 }  // namespace tarve::test

@@ -28,12 +28,12 @@ using test::WriteBytes;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-CNetworkParamsDlg Network() {
-  CNetworkParamsDlg network;
-  network.mdCtot = 2.0;
-  network.mdDtot = 0.5;
-  network.mdM = 1.0;
-  network.muHops = 1;
+SNetworkPath Network() {
+  SNetworkPath network;
+  network.dCtot = 2.0;
+  network.dDtot = 0.5;
+  network.uM = 1;
+  network.uHops = 1;
   return network;
 }
 
@@ -50,7 +50,7 @@ TracePtr Trace(const std::string& strPath) {
 
 // One table of a sweep: runs its "Generate" button on the base name with the range x0, x1,
 // inc and gives the path of its table.
-using Tool = std::function<bool(CPrompts&, const std::string& strBase, const CNetworkParamsDlg&, double, double,
+using Tool = std::function<bool(CPrompts&, const std::string& strBase, const SNetworkPath&, double, double,
                                 double, std::string& strPath)>;
 
 struct STool {
@@ -60,7 +60,7 @@ struct STool {
 };
 
 const STool TOOLS[] = {
-    {"rfd", [](CPrompts& p, const std::string& b, const CNetworkParamsDlg& n, double x0, double x1, double inc,
+    {"rfd", [](CPrompts& p, const std::string& b, const SNetworkPath& n, double x0, double x1, double inc,
                std::string& path) {
        COptimalReservationDlg dlg(FourPoints(), b, n);
        dlg.mdD0 = x0, dlg.mdD1 = x1, dlg.mdIncD = inc;
@@ -68,7 +68,7 @@ const STool TOOLS[] = {
        return dlg.OnGenerateFile(p);
      },
      RESERVATION_RANGE_MESSAGE},
-    {"sfd", [](CPrompts& p, const std::string& b, const CNetworkParamsDlg& n, double x0, double x1, double inc,
+    {"sfd", [](CPrompts& p, const std::string& b, const SNetworkPath& n, double x0, double x1, double inc,
                std::string& path) {
        COptimalShaperDlg dlg(FourPoints(), b, n);
        dlg.mdD0 = x0, dlg.mdD1 = x1, dlg.mdIncD = inc;
@@ -76,7 +76,7 @@ const STool TOOLS[] = {
        return dlg.OnGenerateFile(p);
      },
      RESERVATION_RANGE_MESSAGE},
-    {"EF rfd", [](CPrompts& p, const std::string& b, const CNetworkParamsDlg& n, double x0, double x1, double inc,
+    {"EF rfd", [](CPrompts& p, const std::string& b, const SNetworkPath& n, double x0, double x1, double inc,
                   std::string& path) {
        CDiffServEFDlg dlg(Trace(b + "wrt"), n);
        dlg.mdD0 = x0, dlg.mdD1 = x1, dlg.mdIncD = inc;
@@ -84,7 +84,7 @@ const STool TOOLS[] = {
        return dlg.OnGenerateFile(p);
      },
      RESERVATION_RANGE_MESSAGE},
-    {"rfb", [](CPrompts& p, const std::string& b, const CNetworkParamsDlg& n, double x0, double x1, double inc,
+    {"rfb", [](CPrompts& p, const std::string& b, const SNetworkPath& n, double x0, double x1, double inc,
                std::string& path) {
        CBackupReservationDlg dlg(FourPoints(), b, n);
        dlg.mdD0 = x0, dlg.mdD1 = x1, dlg.mdIncD = inc;
@@ -92,7 +92,7 @@ const STool TOOLS[] = {
        return dlg.OnGenerateFile(p);
      },
      BACKUP_RANGE_MESSAGE},
-    {"eft", [](CPrompts& p, const std::string& b, const CNetworkParamsDlg&, double x0, double x1, double inc,
+    {"eft", [](CPrompts& p, const std::string& b, const SNetworkPath&, double x0, double x1, double inc,
                std::string& path) {
        CEnvelopeFunctionDlg dlg(FourPoints(), b);
        dlg.mdT0 = x0, dlg.mdT1 = x1, dlg.mdIncT = inc;
@@ -100,7 +100,7 @@ const STool TOOLS[] = {
        return dlg.OnGenerateFile(p);
      },
      ENVELOPE_FUNCTION_RANGE_MESSAGE},
-    {"bfr", [](CPrompts& p, const std::string& b, const CNetworkParamsDlg&, double x0, double x1, double inc,
+    {"bfr", [](CPrompts& p, const std::string& b, const SNetworkPath&, double x0, double x1, double inc,
                std::string& path) {
        CSigmaPrimeDlg dlg(FourPoints(), b);
        dlg.mdRho0 = x0, dlg.mdRho1 = x1, dlg.mdIncRho = inc;
@@ -123,7 +123,7 @@ TEST(SweepTables, ARefusedSweepLeavesAnExistingTableAlone) {
        "The table would have 100001 rows; at most 100000 rows can be written. Please, introduce a larger increment"},
       {"NaN end", 1.0, NaN, 0.5, nullptr},
   };
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   for (const STool& tool : TOOLS) {
     for (const SCase& c : cases) {
       SCOPED_TRACE(std::string(tool.pszName) + ", " + c.pszName);

@@ -169,11 +169,11 @@ TEST(SigmaTraceCurveChart, TheBacklogAtEvenlySpacedRates) {
   EXPECT_EQ(chart.series[1].y, Values{curve.y[1]});
 }
 
-CNetworkParamsDlg Network() {
-  CNetworkParamsDlg network;
-  network.mdCtot = 2.0;
-  network.mdDtot = 0.5;
-  network.mdM = 1.0;
+SNetworkPath Network() {
+  SNetworkPath network;
+  network.dCtot = 2.0;
+  network.dDtot = 0.5;
+  network.uM = 1;
   return network;
 }
 
@@ -182,7 +182,7 @@ CNetworkParamsDlg Network() {
 // "-" and "-": no reservation meets D = Dtot nor D < Dtot); the values the table writes as
 // "-" are left out of the curves.
 TEST(ReservationSweepChart, TheSweepOfGenerateFileWithoutItsUndefinedValues) {
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   COptimalReservationDlg dlg(FourPoints(), "/nonexistent/news.", network);
   dlg.mdD0 = 1.0, dlg.mdD1 = 0.5, dlg.mdIncD = -0.25;
   std::vector<SReservationSweep> sweeps{{"Parekh-Gallager", {}}, {"IETF", {}}};
@@ -265,7 +265,7 @@ void ExpectPrinted(double dValue, const std::string& strField, double dHalfUnit)
 // file" writes.
 TEST(ReservationSweepChart, SweepRowsAreTheRowsOfTheWrittenTable) {
   test::TempDir dir;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   COptimalReservationDlg dlg(FourPoints(), dir.Path("news."), network);
   dlg.mdD0 = 0.25, dlg.mdD1 = 3.0, dlg.mdIncD = 0.125;
   for (bool bPg : {false, true}) {
@@ -294,7 +294,7 @@ TEST(ReservationSweepChart, SweepRowsAreTheRowsOfTheWrittenTable) {
 }
 
 TEST(ReservationSweepChart, SweepRowsRefusesAsGenerateFileDoes) {
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   COptimalReservationDlg dlg(FourPoints(), "/nonexistent/news.", network);
   struct SCase {
     double dD0, dD1, dInc;

@@ -75,11 +75,11 @@ TEST(ToolPlots, SigmaOfTheTraceMarksTheLastGetSigma) {
 }
 
 TEST(ToolPlots, OptimalReservationPlotsTheSweepOfGenerateFile) {
-  CNetworkParamsDlg network;
-  network.mdCtot = 2.0;
-  network.mdDtot = 0.5;
-  network.mdM = 1.0;
-  COptimalReservationDlg dlg(FourPoints(), "/nonexistent/four.", network);
+  SNetworkPath path;
+  path.dCtot = 2.0;
+  path.dDtot = 0.5;
+  path.uM = 1;
+  COptimalReservationDlg dlg(FourPoints(), "/nonexistent/four.", path);
   CRecordingPrompts prompts;
   CLogCapture log;
   EXPECT_TRUE(dlg.OnPlot(prompts).empty());

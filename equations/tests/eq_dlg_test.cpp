@@ -42,13 +42,13 @@ class CTempSettings {
 };
 
 // A path with M + Ctot = 2000 bits and Dtot = 0.5 s.
-CNetworkParamsDlg Path() {
-  CNetworkParamsDlg params;
-  params.mdCtot = 1000.0;
-  params.mdDtot = 0.5;
-  params.mdM = 1000.0;
-  params.mdEtot = 0.001;
-  params.muHops = 4;
+SNetworkPath Path() {
+  SNetworkPath params;
+  params.dCtot = 1000.0;
+  params.dDtot = 0.5;
+  params.uM = 1000;
+  params.dEtot = 0.001;
+  params.uHops = 4;
   return params;
 }
 
@@ -62,7 +62,7 @@ class IntServEqDlg : public ::testing::Test {
     mDlg.mFields.strRho = "1000";
     mDlg.mFields.strPeak = "4000";
   }
-  CNetworkParamsDlg mParams = Path();
+  SNetworkPath mParams = Path();
   CIntServEqDlg mDlg;
   CRecordingPrompts mPrompts;
 };
@@ -240,13 +240,13 @@ TEST_F(IntServEqDlg, ButtonsReadTheCurrentNetworkParameters) {
   mDlg.mFields.strR = "4000";
   mDlg.OnIetfDelay(mPrompts);
   EXPECT_EQ(mDlg.mFields.strIetfDelay, "1");  // (1000 + 1000) / 4000 + 0.5
-  mParams.mdDtot = 0.25;
+  mDlg.mPath.dDtot = 0.25;  // the path the window copies in before the next button
   mDlg.OnIetfDelay(mPrompts);
   EXPECT_EQ(mDlg.mFields.strIetfDelay, "0.75");
 }
 
 TEST(IntServEqSettings, OpenAndCloseBox) {
-  CNetworkParamsDlg params = Path();
+  SNetworkPath params = Path();
   {
     CTempSettings file;  // empty: the defaults
     CIntServEqDlg dlg(params);
@@ -287,7 +287,7 @@ class DiffServEqDlg : public ::testing::Test {
     mDlg.mFields = {pszB, pszR, pszD};
     mDlg.OnRecalculate(mPrompts);
   }
-  CNetworkParamsDlg mParams = Path();  // Etot 0.001 s, 4 hops
+  SNetworkPath mParams = Path();  // Etot 0.001 s, 4 hops
   CDiffServEqDlg mDlg;
   CRecordingPrompts mPrompts;
 };
@@ -345,7 +345,7 @@ TEST_F(DiffServEqDlg, NoHopsOrDelayNotAboveEtotIsNoSolution) {
       {"0", "6000000", "0.002", 0, BUFFER, "The hop count is not above 0"},
   };
   for (const SCase& c : cases) {
-    mParams.muHops = c.uHops;  // read at the moment of the computation
+    mDlg.mPath.uHops = c.uHops;  // read at the moment of the computation
     CRecordingPrompts prompts;
     CLogCapture log;
     mDlg.mFields = {c.pszB, c.pszR, c.pszD};
@@ -359,7 +359,7 @@ TEST_F(DiffServEqDlg, NoHopsOrDelayNotAboveEtotIsNoSolution) {
     EXPECT_EQ(mDlg.mFields.strR, c.pszR);
   }
   // Without hops the delay is Etot itself.
-  mParams.muHops = 0;
+  mDlg.mPath.uHops = 0;
   Recalculate("1500", "6000000", "0");
   EXPECT_EQ(mDlg.mFields.strD, "0.001");
   EXPECT_TRUE(mPrompts.Records().empty());
@@ -390,7 +390,7 @@ TEST_F(DiffServEqDlg, TwoMissingValuesNeedMoreData) {
 // A field that is not wholly a number is named in a warning before anything is computed; the
 // fields stay as typed and the members as they were (a typed "12abc" is not 12, "abc" not 0).
 TEST(EquationFields, ARefusedFieldIsNamedAndNothingIsComputed) {
-  const CNetworkParamsDlg params = Path();
+  const SNetworkPath params = Path();
   struct {
     std::string CIntServEqDlg::SFields::*pField;
     const char* pszText;
@@ -459,7 +459,7 @@ TEST(EquationFields, ARefusedFieldIsNamedAndNothingIsComputed) {
 }
 
 TEST(DiffServEqSettings, OpenAndCloseBox) {
-  CNetworkParamsDlg params = Path();
+  SNetworkPath params = Path();
   CTempSettings file("; kept\n[DiffServEq]\nR=6000000\nB=1500\nD=0.25\n");
   CDiffServEqDlg dlg(params);
   dlg.LoadSettings(file.Settings());

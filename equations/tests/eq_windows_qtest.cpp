@@ -68,6 +68,31 @@ class CEqWindowsTest : public QObject {
     QVERIFY(mPrompts.Records().empty());
   }
 
+  // The network parameters changed while the window is open reach the next button.
+  void buttonsComputeWithThePathAsItIsThen() {
+    WriteSettings(
+        "[IntServEq]\nSIGMA=10000\nRHO=1000\nPEAK=4000\nR=4000\nD=4.5\n[DiffServEq]\nR=6000000\nB=1500\nD=0\n");
+    CIntServEqWindow intServ(nullptr, mParams, &mPrompts);
+    CDiffServEqWindow diffServ(nullptr, mParams, &mPrompts);
+    intServ.show();
+    diffServ.show();
+    Button(intServ, "IetfDelayButton")->click();
+    QCOMPARE(Field(intServ, "IetfDelay")->text(), QString("1"));  // (1000 + 1000) / 4000 + 0.5
+    mParams.mdDtot = 0.25;
+    mParams.mdCtot = 3000.0;
+    mParams.mdEtot = 0.002;
+    mParams.muHops = 2;
+    Button(intServ, "IetfDelayButton")->click();
+    QCOMPARE(Field(intServ, "IetfDelay")->text(), QString("1.25"));  // (1000 + 3000) / 4000 + 0.25
+    CLogCapture log;
+    QTest::keyClick(Field(diffServ, "Delay"), Qt::Key_Return);
+    // 2 x 1500 / 6e6 + 0.002
+    QCOMPARE(Field(diffServ, "Delay")->text(), QString("0.0025"));
+    QVERIFY(!log.Texts().empty());
+    QCOMPARE(log.Texts()[1], std::string("  Etot= 0.00200000 Hops= 2"));
+    QVERIFY(mPrompts.Records().empty());
+  }
+
   void intServNoSolutionShowsNoNumber() {
     WriteSettings("[IntServEq]\nSIGMA=1000000\nRHO=2000000\nPEAK=5000000\nR=1000000\nD=0.4\n");
     CIntServEqWindow window(nullptr, mParams, &mPrompts);

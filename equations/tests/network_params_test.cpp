@@ -42,17 +42,15 @@ class CTempSettings {
 };
 
 TEST(AccumulateHop, AddsTheTransmissionTimeAndThePacketSize) {
-  double dCtot = 100.0, dDtot = 0.5;
-  AccumulateHop(dCtot, dDtot, 12000.0, 10000000.0, 8000.0);
-  EXPECT_EQ(dCtot, 8100.0);
-  EXPECT_EQ(dDtot, 0.5 + 12000.0 / 10000000.0);
+  const SPathTerms terms = AccumulateHop({100.0, 0.5}, {10000000.0, 12000.0}, 8000.0);
+  EXPECT_EQ(terms.dCtot, 8100.0);
+  EXPECT_EQ(terms.dDtot, 0.5 + 12000.0 / 10000000.0);
 }
 
 TEST(AccumulateHop, LinkOfBandwidthZeroAddsNoDelayTerm) {
-  double dCtot = 0.0, dDtot = 0.25;
-  AccumulateHop(dCtot, dDtot, 12000.0, 0.0, 8000.0);
-  EXPECT_EQ(dCtot, 8000.0);
-  EXPECT_EQ(dDtot, 0.25);
+  const SPathTerms terms = AccumulateHop({0.0, 0.25}, {0.0, 12000.0}, 8000.0);
+  EXPECT_EQ(terms.dCtot, 8000.0);
+  EXPECT_EQ(terms.dDtot, 0.25);
 }
 
 struct SUpdateCase {
@@ -288,6 +286,25 @@ TEST(NetworkParams, GetMIsTheIntegerPart) {
     dlg.mdM = dM;
     EXPECT_EQ(dlg.GetM(), uM) << dM;
   }
+}
+
+// The path the tools compute with: the totals as held, M as GetM() gives it, the hop count.
+TEST(NetworkParams, PathHoldsTheTotalsTheWholeMAndTheHops) {
+  CNetworkParamsDlg dlg;
+  dlg.mdCtot = 36000.5;
+  dlg.mdDtot = 0.0031;
+  dlg.mdEtot = 0.0042;
+  dlg.mdM = 12000.9;
+  dlg.muHops = 3;
+  const SNetworkPath path = dlg.Path();
+  EXPECT_EQ(path.dCtot, 36000.5);
+  EXPECT_EQ(path.dDtot, 0.0031);
+  EXPECT_EQ(path.dEtot, 0.0042);
+  EXPECT_EQ(path.uM, 12000u);
+  EXPECT_EQ(path.uHops, 3u);
+  // A copy: a later change of the parameters does not reach it.
+  dlg.mdDtot = 1.0;
+  EXPECT_EQ(path.dDtot, 0.0031);
 }
 
 const std::vector<std::string> FRESH_TABLE = {

@@ -19,7 +19,7 @@ constexpr const char* TITLE = "DiffServ Delay Equation";
 }  // namespace
 
 CDiffServEqWindow::CDiffServEqWindow(QWidget* pParent, const CNetworkParamsDlg& params, CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, TITLE, "DiffServEq"), mDlg(params) {
+    : CToolWindow(pParent, pPrompts, TITLE, "DiffServEq"), mNetwork(params), mDlg(params.Path()) {
   setModal(true);
 
   mpB = NewField(this, "B", false, 140, false);
@@ -56,6 +56,7 @@ void CDiffServEqWindow::ToWidgets() {
 }
 
 bool CDiffServEqWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   mDlg.mFields.strB = mpB->text().toStdString();
   mDlg.mFields.strR = mpR->text().toStdString();
   mDlg.mFields.strD = mpD->text().toStdString();

@@ -33,6 +33,7 @@ class CDiffServEqWindow : public CToolWindow<QDialog> {
   bool LogicTookFields() override { return TookFields(mDlg.RefusedField()); }
   LabelledFields Labelled() const override;
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CDiffServEqDlg mDlg;
   QLineEdit* mpB = nullptr;
   QLineEdit* mpR = nullptr;

@@ -23,7 +23,7 @@ std::string Text(const QLineEdit* pEdit) { return pEdit->text().toStdString(); }
 }  // namespace
 
 CIntServEqWindow::CIntServEqWindow(QWidget* pParent, const CNetworkParamsDlg& params, CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, TITLE, "IntServEq"), mDlg(params) {
+    : CToolWindow(pParent, pPrompts, TITLE, "IntServEq"), mNetwork(params), mDlg(params.Path()) {
   setModal(true);
 
   mpSigma = NewField(this, "Sigma", false, 140, false);
@@ -101,6 +101,7 @@ void CIntServEqWindow::ToWidgets() {
 }
 
 bool CIntServEqWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CIntServEqDlg::SFields& f = mDlg.mFields;
   f.strSigma = Text(mpSigma);
   f.strRho = Text(mpRho);

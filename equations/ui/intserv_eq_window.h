@@ -35,6 +35,7 @@ class CIntServEqWindow : public CToolWindow<QDialog> {
   bool LogicTookFields() override { return TookFields(mDlg.RefusedField()); }
   LabelledFields Labelled() const override;
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CIntServEqDlg mDlg;
   QLineEdit* mpSigma = nullptr;
   QLineEdit* mpRho = nullptr;

@@ -24,6 +24,18 @@ using Lines = std::vector<std::string>;
 // 10 - rho above.
 const std::vector<double> THREE = {10.0, 0.0, 10.0};
 
+// The EF terms of a path; the IntServ terms are set far from every value below, so that a
+// search that read them would show.
+SNetworkPath EfPath(double dEtot, uint32_t uHops) {
+  SNetworkPath path;
+  path.dEtot = dEtot;
+  path.uHops = uHops;
+  path.dCtot = 1e9;
+  path.dDtot = 7.0;
+  path.uM = 12345;
+  return path;
+}
+
 TEST(OptimalEFReservationTrace, BisectsToTheFixedPointOfTheEfRate) {
   struct SCase {
     const char* pszName;
@@ -43,15 +55,14 @@ TEST(OptimalEFReservationTrace, BisectsToTheFixedPointOfTheEfRate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
-    double dB = -5.0;
-    uint32_t uIterations = 99;
-    EXPECT_DOUBLE_EQ(OptimalEFReservationTrace(THREE, 1.0, c.dD, dB, 10.0, c.dEtot, c.uHops, uIterations), c.dR);
-    EXPECT_DOUBLE_EQ(dB, c.dB);
-    EXPECT_EQ(uIterations, c.uIterations);
+    const SReservation result = OptimalEFReservationTrace(THREE, 1.0, c.dD, 10.0, EfPath(c.dEtot, c.uHops));
+    EXPECT_DOUBLE_EQ(result.dR, c.dR);
+    EXPECT_DOUBLE_EQ(result.dSigma, c.dB);
+    EXPECT_EQ(result.uIterations, c.uIterations);
   }
 }
 
-TEST(OptimalEFReservationTrace, NoSolutionLeavesTheOutputsAlone) {
+TEST(OptimalEFReservationTrace, NoSolutionGivesMinusOneAndNothingElse) {
   struct SCase {
     const char* pszName;
     std::vector<double> samples;
@@ -65,19 +76,18 @@ TEST(OptimalEFReservationTrace, NoSolutionLeavesTheOutputsAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
-    double dB = -5.0;
-    uint32_t uIterations = 99;
-    EXPECT_EQ(OptimalEFReservationTrace(c.samples, 1.0, c.dD, dB, c.dPeak, c.dEtot, c.uHops, uIterations), -1.0);
-    EXPECT_EQ(dB, -5.0);
-    EXPECT_EQ(uIterations, 99u);
+    const SReservation result = OptimalEFReservationTrace(c.samples, 1.0, c.dD, c.dPeak, EfPath(c.dEtot, c.uHops));
+    EXPECT_EQ(result.dR, -1.0);
+    EXPECT_EQ(result.dSigma, 0.0);
+    EXPECT_EQ(result.uIterations, 0u);
   }
 }
 
 // Etot 0 and one hop unless a test says otherwise.
-CNetworkParamsDlg Network(double dEtot = 0.0, uint32_t uHops = 1) {
-  CNetworkParamsDlg network;
-  network.mdEtot = dEtot;
-  network.muHops = uHops;
+SNetworkPath Network(double dEtot = 0.0, uint32_t uHops = 1) {
+  SNetworkPath network;
+  network.dEtot = dEtot;
+  network.uHops = uHops;
   return network;
 }
 
@@ -94,7 +104,7 @@ TracePtr Trace(const std::string& strPath, std::vector<double> samples, double d
 }
 
 TEST(DiffServEFDlg, FindReportsTheTruncatedReservation) {
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   CDiffServEFDlg dlg(Trace("news.wrt", THREE, 10.0, 20.0 / 3.0), network);
   CRecordingPrompts prompts;
   CLogCapture log;
@@ -131,7 +141,7 @@ const char* const RFD_HEADER =
 
 TEST(DiffServEFDlg, ReservationFileInColumnFormat) {
   TempDir dir;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   CDiffServEFDlg dlg(Trace(dir.Path("news.wrt"), THREE, 10.0, 20.0 / 3.0), network);
   CRecordingPrompts prompts;
   CLogCapture log;
@@ -156,7 +166,7 @@ TEST(DiffServEFDlg, ReservationFileInColumnFormat) {
 TEST(DiffServEFDlg, ReservationFileInLineFormatWithoutHops) {
   TempDir dir;
   // No hop: R = 0 at every delay, and its utilisation is printed as "-".
-  const CNetworkParamsDlg network = Network(0.0, 0);
+  const SNetworkPath network = Network(0.0, 0);
   CDiffServEFDlg dlg(Trace(dir.Path("news.wrt"), THREE, 10.0, 20.0 / 3.0), network);
   CRecordingPrompts prompts;
   CLogCapture log;
@@ -175,7 +185,7 @@ TEST(DiffServEFDlg, ReservationFileInLineFormatWithoutHops) {
 
 TEST(DiffServEFDlg, FilesRefuseMissingOrEndlessInputs) {
   TempDir dir;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   struct SCase {
     const char* pszName;
     double dD0, dD1, dIncD, dSeqD;
@@ -207,7 +217,7 @@ TEST(DiffServEFDlg, FilesRefuseMissingOrEndlessInputs) {
 
 TEST(DiffServEFDlg, FileErrorsAreReported) {
   TempDir dir;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   CDiffServEFDlg dlg(Trace(dir.Path("missing/news.wrt"), THREE, 10.0, 20.0 / 3.0), network);
   dlg.mdD0 = 1.0, dlg.mdD1 = 2.0, dlg.mdIncD = 1.0;
   dlg.mdSeqD = 1.0, dlg.muSegments = 1;
@@ -257,7 +267,7 @@ TEST(DiffServEFDlg, SequenceHasMorePiecesThanSegmentsWhenTheyDoNotDivideN) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
     TempDir dir;
-    const CNetworkParamsDlg network = Network();
+    const SNetworkPath network = Network();
     CDiffServEFDlg dlg(Trace(dir.Path("news.wrt"), c.samples, 10.0, c.dMean), network);
     dlg.mdSeqD = 1.0;
     dlg.muSegments = 3;
@@ -296,7 +306,7 @@ TEST(DiffServEFDlg, FindWithInfiniteDelayOrNoHopsIsNoSolution) {
       {3.0, 0, "The hop count is not above 0"},
   };
   for (const SCase& c : cases) {
-    const CNetworkParamsDlg network = Network(0.0, c.uHops);
+    const SNetworkPath network = Network(0.0, c.uHops);
     CDiffServEFDlg dlg(Trace("news.wrt", THREE, 10.0, 20.0 / 3.0), network);
     dlg.muR = 7, dlg.muB = 8;
     dlg.mdD = c.dD;

@@ -20,7 +20,9 @@ constexpr const char* EF_TITLE = "DiffServ EF delay utilities";
 
 CDiffServEFWindow::CDiffServEFWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                      CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, EF_TITLE, "DiffServEF"), mDlg(std::move(pTrace), network) {
+    : CToolWindow(pParent, pPrompts, EF_TITLE, "DiffServEF"),
+      mNetwork(network),
+      mDlg(std::move(pTrace), network.Path()) {
   // The optimal reservation for one delay.
   auto* pFindGroup = new QGroupBox("Calculate the optimal R for a given delay (by iterating)", this);
   mpD = NewField(pFindGroup, "D", false, 120);
@@ -102,6 +104,7 @@ void CDiffServEFWindow::ToWidgets() {
 }
 
 bool CDiffServEFWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(Prompts());
   fields.Number(mpD, "D (s) :", mDlg.mdD);
   fields.Number(mpD0, "d0 :", mDlg.mdD0);

@@ -7,6 +7,7 @@
 #include "base/prompts.h"
 #include "base/ui/tool_window.h"
 #include "envelope/diffserv/ef_reservation_dlg.h"
+#include "equations/network_params.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +18,7 @@ class CDiffServEFWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
-  // network parameters are read at each button and must outlive the window.
+  // network parameters are read at each button and outlive the window.
   CDiffServEFWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                     CPrompts* pPrompts = nullptr);
   ~CDiffServEFWindow() override;
@@ -27,6 +28,7 @@ class CDiffServEFWindow : public CToolWindow<QDialog> {
   void ToWidgets() override;
   bool FromWidgets() override;
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CDiffServEFDlg mDlg;
   QLineEdit *mpD = nullptr, *mpR = nullptr, *mpB = nullptr, *mpIterations = nullptr;
   QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;

@@ -16,11 +16,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-CNetworkParamsDlg Network(double dCtot, double dDtot, double dM) {
-  CNetworkParamsDlg network;
-  network.mdCtot = dCtot;
-  network.mdDtot = dDtot;
-  network.mdM = dM;
+SNetworkPath Network(double dCtot, double dDtot, double dM) {
+  SNetworkPath network;
+  network.dCtot = dCtot;
+  network.dDtot = dDtot;
+  network.uM = static_cast<uint32_t>(dM);
   return network;
 }
 
@@ -44,8 +44,8 @@ TracePtr MakeTrace(std::vector<double> samples) {
 }
 
 // The search written out plainly: every pass clips a fresh copy and runs its reservation.
-double PlainReduceForDelay(double dR0, const std::vector<double>& v, double d, double dD1, double& dDelay, double dM,
-                           double dCtot, double dDtot, uint32_t& uIterations, bool bPg) {
+double PlainReduceForDelay(double dR0, const std::vector<double>& v, double d, double dD1, double& dDelay,
+                           const SNetworkPath& path, uint32_t& uIterations, bool bPg) {
   double dLo = 0.0, dHi = 1.0, dPrev = 0.0, dX = 0.0;
   const double dN = static_cast<double>(v.size());
   uIterations = 0;
@@ -56,10 +56,9 @@ double PlainReduceForDelay(double dR0, const std::vector<double>& v, double d, d
     double dMean = 0.0;
     uint32_t uIndex = 0;
     const double dPeak = TraceStatistics(copy, dMean, uIndex);
-    double dB = 0.0;
-    uint32_t uI = 0;
-    const double dR = OptimalReservationTrace(copy, d, dD1, dB, dPeak, dM, dCtot, dDtot, uI, bPg);
-    dDelay = dR != -1.0 ? DelayBound(dR0, dB, dR, dM, dPeak, dCtot, dDtot, bPg) : 0.0;
+    const SReservation found = OptimalReservationTrace(copy, d, dD1, dPeak, path, bPg);
+    const double dB = found.dSigma, dR = found.dR;
+    dDelay = dR != -1.0 ? DelayBound(dR0, {dB, dR, dPeak}, path, bPg) : 0.0;
     if (dDelay <= dD1)
       dHi = dX;
     else
@@ -82,21 +81,18 @@ TEST(ReduceForDelay, AgreesWithThePlainSearch) {
   } cases[] = {{0.5, 0.3, true}, {0.5, 0.2, true}, {0.4, 0.1, false}, {1.0, 0.9, false}, {0.5, 0.05, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dD0 << " -> " << c.dD1 << (c.bPg ? " P&G" : " IETF"));
-    double dB0 = 0.0;
-    uint32_t uI0 = 0;
-    const double dR0 = OptimalReservationTrace(v, 0.04, c.dD0, dB0, dPeak, 100.0, 500.0, 0.01, uI0, c.bPg);
+    const SNetworkPath path = Network(500.0, 0.01, 100.0);
+    const double dR0 = OptimalReservationTrace(v, 0.04, c.dD0, dPeak, path, c.bPg).dR;
     ASSERT_GT(dR0, 0.0);
-    double dDelay = -5.0, dPlainDelay = -7.0;
-    uint32_t uIterations = 0, uPlainIterations = 0;
-    const double dX =
-        ReduceForDelay(dR0, v, 0.04, c.dD1, dDelay, 100.0, 500.0, 0.01, uIterations, c.bPg);
-    const double dPlainX =
-        PlainReduceForDelay(dR0, v, 0.04, c.dD1, dPlainDelay, 100.0, 500.0, 0.01, uPlainIterations, c.bPg);
-    EXPECT_EQ(dX, dPlainX);
-    EXPECT_EQ(dDelay, dPlainDelay);
-    EXPECT_EQ(uIterations, uPlainIterations);
-    EXPECT_GE(dX, 0.0);
-    EXPECT_LE(dX, 1.0);
+    double dPlainDelay = -7.0;
+    uint32_t uPlainIterations = 0;
+    const SDelayReduction reduction = ReduceForDelay(dR0, v, 0.04, c.dD1, path, c.bPg);
+    const double dPlainX = PlainReduceForDelay(dR0, v, 0.04, c.dD1, dPlainDelay, path, uPlainIterations, c.bPg);
+    EXPECT_EQ(reduction.dX, dPlainX);
+    EXPECT_EQ(reduction.dObtainedDelay, dPlainDelay);
+    EXPECT_EQ(reduction.uIterations, uPlainIterations);
+    EXPECT_GE(reduction.dX, 0.0);
+    EXPECT_LE(reduction.dX, 1.0);
   }
 }
 
@@ -119,14 +115,15 @@ TEST(ReduceForDelay, SearchEndsAtItsBound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
-    double dDelay = -5.0;
-    uint32_t uIterations = 0, uCalls = 0, uLast = 0;
-    const double dX = ReduceForDelay(c.dR0, v, 0.04, c.dD1, dDelay, 100.0, c.dCtot, c.dDtot, uIterations, true,
-                                     [&](uint32_t u) {
-                                       ++uCalls;
-                                       uLast = u;
-                                       return true;
-                                     });
+    uint32_t uCalls = 0, uLast = 0;
+    const SDelayReduction reduction =
+        ReduceForDelay(c.dR0, v, 0.04, c.dD1, Network(c.dCtot, c.dDtot, 100.0), true, [&](uint32_t u) {
+          ++uCalls;
+          uLast = u;
+          return true;
+        });
+    const double dX = reduction.dX, dDelay = reduction.dObtainedDelay;
+    const uint32_t uIterations = reduction.uIterations;
     if (c.uIterations) {
       EXPECT_EQ(uIterations, c.uIterations);
     } else {
@@ -144,16 +141,14 @@ TEST(ReduceForDelay, SearchEndsAtItsBound) {
 
 TEST(ReduceForDelay, ProgressCanEndTheSearch) {
   const std::vector<double> v = Bursty();
-  double dDelay = 0.0;
-  uint32_t uIterations = 0;
-  const double dX = ReduceForDelay(1e12, v, 0.04, 0.5, dDelay, 100.0, 500.0, 0.01, uIterations, true,
-                                   [](uint32_t u) { return u < 3; });
-  EXPECT_EQ(uIterations, 3u);
-  EXPECT_EQ(dX, 0.125);
+  const SDelayReduction reduction = ReduceForDelay(1e12, v, 0.04, 0.5, Network(500.0, 0.01, 100.0), true,
+                                                   [](uint32_t u) { return u < 3; });
+  EXPECT_EQ(reduction.uIterations, 3u);
+  EXPECT_EQ(reduction.dX, 0.125);
 }
 
 TEST(ReduceForDelayDlg, RefusesMissingDelays) {
-  const CNetworkParamsDlg network = Network(500.0, 0.01, 100.0);
+  const SNetworkPath network = Network(500.0, 0.01, 100.0);
   const double cases[][2] = {{0.0, 0.2}, {0.5, 0.0}, {-1.0, 0.2}, {0.5, -0.2}, {NAN, 0.2}};
   for (const auto& c : cases) {
     CReduceForDelayDlg dlg(MakeTrace(Bursty()), network);
@@ -170,7 +165,7 @@ TEST(ReduceForDelayDlg, RefusesMissingDelays) {
 
 TEST(ReduceForDelayDlg, InitialDelayWithoutSolutionIsReported) {
   // D0 below Dtot: no reservation exists; the reduction is not attempted.
-  const CNetworkParamsDlg network = Network(500.0, 0.01, 100.0);
+  const SNetworkPath network = Network(500.0, 0.01, 100.0);
   CReduceForDelayDlg dlg(MakeTrace(Bursty()), network);
   dlg.mdD0 = 0.005;
   dlg.mdD1 = 0.002;
@@ -192,7 +187,7 @@ TEST(ReduceForDelayDlg, InitialDelayWithoutSolutionIsReported) {
 
 // Targets no clipping can meet are no solution, not a reduction of 0 % with a delay of 0.
 TEST(ReduceForDelayDlg, UnreachableRequiredDelayIsNoSolution) {
-  const CNetworkParamsDlg network = Network(500.0, 0.01, 100.0);
+  const SNetworkPath network = Network(500.0, 0.01, 100.0);
   const char* const TITLE = "Reduce traffic for delay";
   const char* const INITIAL = "  Optimal bandwidth reservation for initial delay 0.50000000s...";
   struct SCase {
@@ -235,7 +230,7 @@ TEST(ReduceForDelayDlg, UnreachableRequiredDelayIsNoSolution) {
 }
 
 TEST(ReduceForDelayDlg, ReduceLogsItsBlockAndShowsTheReductionsCount) {
-  const CNetworkParamsDlg network = Network(500.0, 0.01, 100.0);
+  const SNetworkPath network = Network(500.0, 0.01, 100.0);
   CReduceForDelayDlg dlg(MakeTrace(Bursty()), network);
   dlg.mdD0 = 0.5;
   dlg.mdD1 = 0.3;
@@ -246,12 +241,13 @@ TEST(ReduceForDelayDlg, ReduceLogsItsBlockAndShowsTheReductionsCount) {
   EXPECT_TRUE(prompts.Messages().empty());
   // The initial reservation and the reduction, as the library computes them.
   const CTrace& t = dlg.Trace();
-  double dB0 = 0.0;
-  uint32_t uI0 = 0;
-  const double dR0 = OptimalReservationTrace(t.mpdSamples, 0.04, 0.5, dB0, t.mdPeak, 100.0, 500.0, 0.01, uI0, true);
-  double dDelay = 0.0;
-  uint32_t uIterations = 0;
-  const double dX = ReduceForDelay(dR0, t.mpdSamples, 0.04, 0.3, dDelay, 100.0, 500.0, 0.01, uIterations, true);
+  const SNetworkPath path = Network(500.0, 0.01, 100.0);
+  const SReservation initial = OptimalReservationTrace(t.mpdSamples, 0.04, 0.5, t.mdPeak, path, true);
+  const double dR0 = initial.dR;
+  const uint32_t uI0 = initial.uIterations;
+  const SDelayReduction reduction = ReduceForDelay(dR0, t.mpdSamples, 0.04, 0.3, path, true);
+  const double dX = reduction.dX, dDelay = reduction.dObtainedDelay;
+  const uint32_t uIterations = reduction.uIterations;
   EXPECT_EQ(dlg.mdR0, dR0);
   EXPECT_EQ(dlg.mdReduction, dX * 100.0);
   EXPECT_EQ(dlg.mdObtainedDelay, dDelay);

@@ -15,11 +15,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-CNetworkParamsDlg Network(double dCtot, double dDtot, double dM) {
-  CNetworkParamsDlg network;
-  network.mdCtot = dCtot;
-  network.mdDtot = dDtot;
-  network.mdM = dM;
+SNetworkPath Network(double dCtot, double dDtot, double dM) {
+  SNetworkPath network;
+  network.dCtot = dCtot;
+  network.dDtot = dDtot;
+  network.uM = static_cast<uint32_t>(dM);
   return network;
 }
 
@@ -40,7 +40,7 @@ TracePtr MakeTrace(std::vector<double> samples, double dInterval = 0.04) {
 TracePtr Example() { return MakeTrace({1250.0, 7500.0, 0.0, 2000.0}); }
 
 TEST(ShaperOptimisationDlg, RefusesMissingInputs) {
-  const CNetworkParamsDlg network = Network(10.0, 0.01, 5.0);
+  const SNetworkPath network = Network(10.0, 0.01, 5.0);
   struct SCase {
     double dD;
     uint32_t uSRho;
@@ -69,7 +69,7 @@ TEST(ShaperOptimisationDlg, RefusesMissingInputs) {
 }
 
 TEST(ShaperOptimisationDlg, InfiniteDelayIsNoSolution) {
-  const CNetworkParamsDlg network = Network(10.0, 0.01, 5.0);
+  const SNetworkPath network = Network(10.0, 0.01, 5.0);
   CShaperOptimisationDlg dlg(Example(), network);
   dlg.mdD = HUGE_VAL;
   dlg.muSRho = 2500;
@@ -83,7 +83,7 @@ TEST(ShaperOptimisationDlg, InfiniteDelayIsNoSolution) {
 }
 
 TEST(ShaperOptimisationDlg, NetworkReservationUsesTheWholeShapedTrace) {
-  const CNetworkParamsDlg network = Network(10.0, 0.01, 5.0);
+  const SNetworkPath network = Network(10.0, 0.01, 5.0);
   CShaperOptimisationDlg dlg(Example(), network);
   dlg.mdD = 0.2;
   dlg.muSRho = 2500;
@@ -97,23 +97,17 @@ TEST(ShaperOptimisationDlg, NetworkReservationUsesTheWholeShapedTrace) {
   EXPECT_EQ(dlg.Shaped(), (std::vector<double>{1250.0, 2500.0, 2500.0, 2500.0, 2000.0}));
 
   const std::vector<double>& shaped = dlg.Shaped();
-  double dSigma = 0.0;
-  uint32_t uIterations = 0;
-  const double dNetR = OptimalReservationTrace(shaped, 0.04, 0.2 - 0.08, dSigma, 2500.0, 5.0, 10.0, 0.01,
-                                               uIterations, true);
+  const SReservation net = OptimalReservationTrace(shaped, 0.04, 0.2 - 0.08, 2500.0, network, true);
+  const double dNetR = net.dR, dSigma = net.dSigma;
   EXPECT_EQ(dlg.miNetR, static_cast<int64_t>(std::trunc(dNetR)));
   EXPECT_EQ(dlg.muNetB, static_cast<uint32_t>(std::trunc(dSigma)));
-  double dCutSigma = 0.0;
-  uint32_t uCutIterations = 0;
-  const double dCutR = OptimalReservationTrace(std::span<const double>(shaped).first(4), 0.04, 0.2 - 0.08, dCutSigma,
-                                               2500.0, 5.0, 10.0, 0.01, uCutIterations, true);
+  const double dCutR =
+      OptimalReservationTrace(std::span<const double>(shaped).first(4), 0.04, 0.2 - 0.08, 2500.0, network, true).dR;
   EXPECT_NE(std::trunc(dCutR), std::trunc(dNetR));  // the fixture tells the two apart
 
   // No shape: the whole delay on the raw trace, values truncated.
-  double dRawSigma = 0.0;
-  uint32_t uRawIterations = 0;
-  const double dRawR = OptimalReservationTrace(Example()->mpdSamples, 0.04, 0.2,
-                                               dRawSigma, 7500.0, 5.0, 10.0, 0.01, uRawIterations, true);
+  const SReservation raw = OptimalReservationTrace(Example()->mpdSamples, 0.04, 0.2, 7500.0, network, true);
+  const double dRawR = raw.dR, dRawSigma = raw.dSigma;
   const double dR = std::trunc(dRawR), dB = std::trunc(dRawSigma);
   EXPECT_EQ(dlg.miRawR, static_cast<int64_t>(dR));
   EXPECT_EQ(dlg.muRawB, static_cast<uint32_t>(dB));
@@ -132,7 +126,7 @@ TEST(ShaperOptimisationDlg, NetworkReservationUsesTheWholeShapedTrace) {
 }
 
 TEST(ShaperOptimisationDlg, ShaperDelayBeyondTheBudgetLeavesNoNetworkDelay) {
-  const CNetworkParamsDlg network = Network(10.0, 0.01, 5.0);
+  const SNetworkPath network = Network(10.0, 0.01, 5.0);
   CShaperOptimisationDlg dlg(Example(), network);
   dlg.mdD = 0.05;  // the shaper alone takes 0.08 s
   dlg.muSRho = 2500;
@@ -157,7 +151,7 @@ TEST(ShaperOptimisationDlg, ShaperDelayBeyondTheBudgetLeavesNoNetworkDelay) {
 
 TEST(ShaperOptimisationDlg, NetworkWithoutSolutionIsReported) {
   // The network's share 0.12 - 0.08 = 0.04 s is not above Dtot 0.05 s.
-  const CNetworkParamsDlg network = Network(10.0, 0.05, 5.0);
+  const SNetworkPath network = Network(10.0, 0.05, 5.0);
   CShaperOptimisationDlg dlg(Example(), network);
   dlg.mdD = 0.12;
   dlg.muSRho = 2500;
@@ -174,7 +168,7 @@ TEST(ShaperOptimisationDlg, NetworkWithoutSolutionIsReported) {
 TEST(ShaperOptimisationDlg, RawTraceWithoutSolutionPrintsMinusOne) {
   // Ctot / (D - Dtot) = 2000 / 0.19 is above the raw peak 7500: the raw trace has no
   // reservation, and its derived values are not numbers (the window shows "-").
-  const CNetworkParamsDlg network = Network(2000.0, 0.01, 5.0);
+  const SNetworkPath network = Network(2000.0, 0.01, 5.0);
   CShaperOptimisationDlg dlg(Example(), network);
   dlg.mdD = 0.2;
   dlg.muSRho = 2500;

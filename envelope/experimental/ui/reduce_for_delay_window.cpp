@@ -20,7 +20,9 @@ constexpr const char* TITLE = "Reduce traffic for delay *** IN BETA TEST ***";
 
 CReduceForDelayWindow::CReduceForDelayWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                              CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, TITLE, "ReduceForDelay", EHelpKey::None), mDlg(std::move(pTrace), network) {
+    : CToolWindow(pParent, pPrompts, TITLE, "ReduceForDelay", EHelpKey::None),
+      mNetwork(network),
+      mDlg(std::move(pTrace), network.Path()) {
   mpD0 = NewField(this, "D0");
   mpD1 = NewField(this, "D1");
   mpReduction = NewField(this, "Reduction", true);
@@ -74,6 +76,7 @@ void CReduceForDelayWindow::ToWidgets() {
 }
 
 bool CReduceForDelayWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(Prompts());
   fields.Number(mpD0, "Initial delay (s):", mDlg.mdD0);
   fields.Number(mpD1, "Required delay (s):", mDlg.mdD1);

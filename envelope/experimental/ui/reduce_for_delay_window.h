@@ -6,6 +6,7 @@
 #include "base/prompts.h"
 #include "base/ui/tool_window.h"
 #include "envelope/experimental/reduce_for_delay.h"
+#include "equations/network_params.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -20,7 +21,7 @@ class CReduceForDelayWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
-  // network parameters are read at each "Reduce" and must outlive the window.
+  // network parameters are read at each "Reduce" and outlive the window.
   CReduceForDelayWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                         CPrompts* pPrompts = nullptr);
   ~CReduceForDelayWindow() override;
@@ -40,6 +41,7 @@ class CReduceForDelayWindow : public CToolWindow<QDialog> {
   // answer; false once the window was asked to close.
   bool OnPass(uint32_t uIteration);
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CReduceForDelayDlg mDlg;
   QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpReduction = nullptr, *mpR0 = nullptr, *mpIterations = nullptr,
             *mpObtainedDelay = nullptr;

@@ -26,7 +26,9 @@ QGroupBox* Column(QWidget* pParent, const char* pszTitle,
 
 CShaperOptWindow::CShaperOptWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                                    CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, TITLE, "ShaperOpt", EHelpKey::None), mDlg(std::move(pTrace), network) {
+    : CToolWindow(pParent, pPrompts, TITLE, "ShaperOpt", EHelpKey::None),
+      mNetwork(network),
+      mDlg(std::move(pTrace), network.Path()) {
   mpD = NewField(this, "D", false, 110);
   mpSRho = NewField(this, "SRho", false, 110);
   mpShaperSigma = NewField(this, "ShaperSigma", true, 150);
@@ -110,6 +112,7 @@ void CShaperOptWindow::ToWidgets() {
 }
 
 bool CShaperOptWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(Prompts());
   fields.Number(mpD, "Delay (s):", mDlg.mdD);
   fields.Unsigned(mpSRho, "SRho (b/s):", mDlg.muSRho);

@@ -6,6 +6,7 @@
 #include "base/prompts.h"
 #include "base/ui/tool_window.h"
 #include "envelope/experimental/shaper_optimisation.h"
+#include "equations/network_params.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -26,6 +27,7 @@ class CShaperOptWindow : public CToolWindow<QDialog> {
   bool FromWidgets() override;
   void OnFind();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CShaperOptimisationDlg mDlg;
   QLineEdit *mpD = nullptr, *mpSRho = nullptr;
   QLineEdit *mpShaperSigma = nullptr, *mpShaperDelay = nullptr;

@@ -166,14 +166,14 @@ TEST(SimulateNodeBuffer, RunsShiftFlowsByFiveSamplesPerRun) {
   const double* samples[] = {v0.data(), v1.data()};
   const uint32_t counts[] = {8, 10};
   const double rates[] = {50, 50};
-  double dMax = -1, dMean = -1;
   // One run: all flows start together, max and mean are the same.
-  SimulateNodeBuffer(samples, counts, rates, 1, 1.0, dMax, dMean);
+  SNodeBuffer buffer = SimulateNodeBuffer(samples, counts, rates, 1, 1.0);
   const uint32_t zero[] = {0, 0};
-  EXPECT_EQ(dMax, MultiplexBacklogPlain(samples, counts, rates, zero, 1.0));
-  EXPECT_EQ(dMean, dMax);
+  EXPECT_EQ(buffer.dMax, MultiplexBacklogPlain(samples, counts, rates, zero, 1.0));
+  EXPECT_EQ(buffer.dMean, buffer.dMax);
   std::vector<uint32_t> runs;
-  SimulateNodeBuffer(samples, counts, rates, 3, 1.0, dMax, dMean, [&runs](uint32_t u) { runs.push_back(u); });
+  buffer = SimulateNodeBuffer(samples, counts, rates, 3, 1.0, [&runs](uint32_t u) { runs.push_back(u); });
+  const double dMax = buffer.dMax, dMean = buffer.dMean;
   double dWantMax = 0, dWantMean = 0;
   for (uint32_t r = 0; r < 3; ++r) {
     const uint32_t offsets[] = {0, r * 5};

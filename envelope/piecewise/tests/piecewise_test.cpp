@@ -105,17 +105,16 @@ TEST(PiecewiseLinearEnvelope, EvaluatesToTheLowestSegmentAndPassesThroughThePoin
 
 TEST(PiecewiseLinearEnvelope, FixedBurstHasThePeakAndTheRateOfTheBurst) {
   const CEnvelopePoints ep = NinePoints();
-  double rho0 = 0, sigma0 = 1, rho1 = 0, sigma1 = 0;
-  FixedBurstEnvelope(ep, rho0, sigma0, rho1, sigma1, 20.0);
-  EXPECT_EQ(rho0, 250000.0);
-  EXPECT_EQ(sigma0, 0.0);
-  EXPECT_EQ(sigma1, 20000.0);
-  EXPECT_EQ(rho1, RhoFromEnvelopePoints(ep, 20000.0));
-  EXPECT_GT(rho1, 0.0);
-  EXPECT_LT(rho1, 250000.0);
+  const CPiecewiseLinearEnvelope burst = FixedBurstEnvelope(ep, 20.0);
+  EXPECT_EQ(burst.muNumSegments, 2u);
+  EXPECT_EQ(burst.mdRho[0], 250000.0);
+  EXPECT_EQ(burst.mdSigma[0], 0.0);
+  EXPECT_EQ(burst.mdSigma[1], 20000.0);
+  EXPECT_EQ(burst.mdRho[1], RhoFromEnvelopePoints(ep, 20000.0));
+  EXPECT_GT(burst.mdRho[1], 0.0);
+  EXPECT_LT(burst.mdRho[1], 250000.0);
   // A burst above the bucket at rate 0 (90000 bits) has no rate.
-  FixedBurstEnvelope(ep, rho0, sigma0, rho1, sigma1, 100.0);
-  EXPECT_EQ(rho1, -1.0);
+  EXPECT_EQ(FixedBurstEnvelope(ep, 100.0).mdRho[1], -1.0);
 }
 
 TEST(EnvelopeExcessArea, SumsTheRelativeExcessOverTheHorizon) {

@@ -20,18 +20,16 @@ using test::SixPoints;
 using test::ReadBytes;
 using test::TempDir;
 
-CNetworkParamsDlg Network(double dCtot, double dDtot, double dM) {
-  CNetworkParamsDlg network;
-  network.mdCtot = dCtot;
-  network.mdDtot = dDtot;
-  network.mdM = dM;
+SNetworkPath Network(double dCtot, double dDtot, double dM) {
+  SNetworkPath network;
+  network.dCtot = dCtot;
+  network.dDtot = dDtot;
+  network.uM = static_cast<uint32_t>(dM);
   return network;
 }
 
 double Optimal(const CEnvelopePoints& ep, double d) {
-  double dSigma = 0, dR = 0;
-  uint32_t uIterations = 0;
-  return OptimalReservation(ep, d, 0.0, 0.0, 0.0, dSigma, dR, uIterations, true);
+  return OptimalReservation(ep, d, SNetworkPath{}, true).dR;
 }
 
 // The bucket of the three points never reaches M = 1000 bits: every row is burst-free,
@@ -66,14 +64,14 @@ TEST(BackupReservation, RowsFollowTheOptimalReservation) {
   const CEnvelopePoints ep = SixPoints();
   for (double d : {0.05, 0.1, 0.3}) {
     // Phi = 0: the total is R and the saving that of R against the larger R'.
-    const SBackupRow row = BackupReservation(ep, d, 0.5, 0.0, 0.0, 0.0, 0.0);
+    const SBackupRow row = BackupReservation(ep, d, 0.5, 0.0, SNetworkPath{});
     EXPECT_EQ(row.dR, Optimal(ep, d));
     EXPECT_EQ(row.dRBackup, Optimal(ep, d * 0.5));
     EXPECT_EQ(row.dTotal, row.dR);
     EXPECT_GT(row.dSavings, 0.0) << d;
     EXPECT_DOUBLE_EQ(row.dSavings, (row.dRBackup - row.dR) / row.dRBackup * 100.0);
     // Reduction 1 and Phi 0: no saving.
-    EXPECT_EQ(BackupReservation(ep, d, 1.0, 0.0, 0.0, 0.0, 0.0).dSavings, 0.0);
+    EXPECT_EQ(BackupReservation(ep, d, 1.0, 0.0, SNetworkPath{}).dSavings, 0.0);
   }
 }
 
@@ -93,11 +91,11 @@ TEST(BackupReservation, ADelayNotAboveDtotHasNoReservation) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    const SBackupRow row = BackupReservation(ThreePoints(), c.dD, c.dReduction, 0.5, 500.0, 0.1, 1000.0);
+    const SBackupRow row = BackupReservation(ThreePoints(), c.dD, c.dReduction, 0.5, Network(500.0, 0.1, 1000.0));
     EXPECT_EQ(BackupRowText(row), c.pszRow);
   }
   // With Dtot = 0 a negative delay has none either.
-  const SBackupRow row = BackupReservation(ThreePoints(), -1.0, 0.5, 0.0, 0.0, 0.0, 0.0);
+  const SBackupRow row = BackupReservation(ThreePoints(), -1.0, 0.5, 0.0, SNetworkPath{});
   EXPECT_TRUE(std::isnan(row.dR));
   EXPECT_TRUE(std::isnan(row.dRBackup));
 }

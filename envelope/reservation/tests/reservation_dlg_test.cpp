@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "envelope/tests/reservation_fixture.h"
+#include "equations/network_params.h"
 #include "traffic/tests/test_files.h"
 
 namespace tarve {
@@ -16,13 +17,13 @@ using test::FourPoints;
 using test::ReadBytes;
 using test::TempDir;
 
-// Ctot 2 bits, Dtot 0.5 s, M 1 bit.
-CNetworkParamsDlg Network(double dCtot = 2.0, double dDtot = 0.5, double dM = 1.0) {
+// Ctot 2 bits, Dtot 0.5 s, M 1 bit, as the network parameters give them to the tools.
+SNetworkPath Network(double dCtot = 2.0, double dDtot = 0.5, double dM = 1.0) {
   CNetworkParamsDlg network;
   network.mdCtot = dCtot;
   network.mdDtot = dDtot;
   network.mdM = dM;
-  return network;
+  return network.Path();
 }
 
 using Lines = std::vector<std::string>;
@@ -33,7 +34,7 @@ TEST(OptimalReservationDlg, MissingDelayOrNetworkParameterBlocksTheSearches) {
   struct SCase {
     const char* pszName;
     double dD;
-    CNetworkParamsDlg network;
+    SNetworkPath network;
   } cases[] = {
       {"D", 0.0, Network()},
       {"Ctot", 1.0, Network(0.0)},
@@ -61,7 +62,7 @@ TEST(OptimalReservationDlg, MissingDelayOrNetworkParameterBlocksTheSearches) {
 }
 
 TEST(OptimalReservationDlg, SearchesLogTheirBlockAndShowRoundedUpResults) {
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   COptimalReservationDlg dlg(FourPoints(), "x.", network);
   dlg.mbPg = true;
   CRecordingPrompts prompts;
@@ -96,7 +97,7 @@ TEST(OptimalReservationDlg, SearchesLogTheirBlockAndShowRoundedUpResults) {
 }
 
 TEST(OptimalReservationDlg, NoSolutionIsReportedAndShownAsMinusOne) {
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   for (bool bEP : {false, true}) {
     SCOPED_TRACE(bEP ? "EP" : "interpolation");
     COptimalReservationDlg dlg(FourPoints(), "x.", network);
@@ -124,7 +125,7 @@ const char* const RFD_HEADER =
 // reservation and utilisation are written as "-".
 TEST(OptimalReservationDlg, GenerateFileWritesTheTableInBothFormats) {
   TempDir dir;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   COptimalReservationDlg dlg(FourPoints(), dir.Path("news."), network);
   dlg.mbPg = true;
   dlg.mdD0 = 1.0, dlg.mdD1 = 0.5, dlg.mdIncD = -0.25;
@@ -173,7 +174,7 @@ TEST(OptimalReservationDlg, GenerateFileRefusals) {
        {"  File error: " + dir.Path("missing/a.rfd")}},
   };
   // A network parameter of 0 does not block the file.
-  const CNetworkParamsDlg network = Network(0.0, 0.0, 0.0);
+  const SNetworkPath network = Network(0.0, 0.0, 0.0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
     COptimalReservationDlg dlg(FourPoints(), c.strBase, network);
@@ -192,7 +193,7 @@ TEST(OptimalReservationDlg, GenerateFileRefusals) {
 }
 
 TEST(OptimalShaperDlg, OptimalShaperSetsBothRatesAndKeepsTheNetworkBucketAtZero) {
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   COptimalShaperDlg dlg(FourPoints(), "x.", network);
   CRecordingPrompts prompts;
   CLogCapture log;
@@ -226,7 +227,7 @@ TEST(OptimalShaperDlg, OptimalShaperSetsBothRatesAndKeepsTheNetworkBucketAtZero)
 
 TEST(OptimalShaperDlg, GenerateFileWritesTheSfdTable) {
   TempDir dir;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   COptimalShaperDlg dlg(FourPoints(), dir.Path("news."), network);
   dlg.mdD0 = 1.0, dlg.mdD1 = 0.5, dlg.mdIncD = -0.25;
   CRecordingPrompts prompts;
@@ -251,7 +252,7 @@ TEST(IntServOptimalDlg, FindRunsTheIterativeMethodOnTheTrace) {
   pTrace->muNumFrames = 4;
   pTrace->mdInterval = 1.0;
   pTrace->mdPeak = 10.0;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   CIntServOptimalDlg dlg(pTrace, network);
   CRecordingPrompts prompts;
   CLogCapture log;
@@ -293,7 +294,7 @@ TEST(ReservationSearches, InfiniteDelayOrZeroReservationIsNoSolution) {
   pTrace->muNumFrames = 4;
   pTrace->mdInterval = 1.0;
   pTrace->mdPeak = 10.0;
-  const CNetworkParamsDlg network = Network();
+  const SNetworkPath network = Network();
   enum EButton { FIND, ITERATIVE, EP, SHAPER };
   struct SCase {
     EButton eButton;

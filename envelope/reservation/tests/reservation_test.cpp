@@ -12,8 +12,7 @@ namespace tarve {
 namespace {
 
 using test::FourPoints;
-
-constexpr double UNTOUCHED = 12345.0;
+using test::PathOf;
 
 struct SEpCase {
   const char* pszName;
@@ -39,15 +38,12 @@ TEST(OptimalReservationEP, EndsOnTheTangentThroughPointHi) {
   const CEnvelopePoints ep = FourPoints();
   for (const SEpCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    double dSigma = UNTOUCHED, dR = UNTOUCHED;
-    uint32_t uIterations = 77;
-    const double dResult = OptimalReservationEP(ep, c.dD, c.dCtot, c.dDtot, c.dM, dSigma, dR, uIterations, c.bPg);
-    EXPECT_DOUBLE_EQ(dResult, c.dR);
-    EXPECT_EQ(dR, dResult);
-    EXPECT_DOUBLE_EQ(dSigma, c.dSigma);
-    EXPECT_EQ(uIterations, c.uIterations);
+    const SReservation result = OptimalReservationEP(ep, c.dD, PathOf(c.dCtot, c.dDtot, c.dM), c.bPg);
+    EXPECT_DOUBLE_EQ(result.dR, c.dR);
+    EXPECT_DOUBLE_EQ(result.dSigma, c.dSigma);
+    EXPECT_EQ(result.uIterations, c.uIterations);
     // The answer is the fixed point: the sigma'(R) bucket needs exactly R.
-    EXPECT_NEAR(SigmaFromEnvelopePoints(ep, dR), dSigma, 1e-9);
+    EXPECT_NEAR(SigmaFromEnvelopePoints(ep, result.dR), result.dSigma, 1e-9);
   }
 }
 
@@ -56,11 +52,10 @@ TEST(OptimalReservationEP, TieAtTheFirstProbeRunsToTheCapAndStaysOnTheLastPoint)
   // moves; the search runs 1001 times with hi still past the points, and the last point is
   // used: R = 19 / (13 + 6) = 1, sigma = 19 - 6 = 13.
   const CEnvelopePoints ep = FourPoints();
-  double dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
-  EXPECT_DOUBLE_EQ(OptimalReservationEP(ep, 13.0, 0.0, 0.0, 1.0, dSigma, dR, uIterations, true), 1.0);
-  EXPECT_DOUBLE_EQ(dSigma, 13.0);
-  EXPECT_EQ(uIterations, MAX_RESERVATION_ITERATIONS);
+  const SReservation result = OptimalReservationEP(ep, 13.0, PathOf(0.0, 0.0, 1.0), true);
+  EXPECT_DOUBLE_EQ(result.dR, 1.0);
+  EXPECT_DOUBLE_EQ(result.dSigma, 13.0);
+  EXPECT_EQ(result.uIterations, MAX_RESERVATION_ITERATIONS);
 }
 
 struct SInfeasible {
@@ -76,22 +71,20 @@ const SInfeasible INFEASIBLE[] = {
     {"D not a number", std::nan(""), 0.0, 0.0},
 };
 
-TEST(OptimalReservation, InfeasibleDelaysGiveMinusOneAndLeaveTheOutputs) {
+TEST(OptimalReservation, InfeasibleDelaysGiveMinusOneAndNothingElse) {
   const CEnvelopePoints ep = FourPoints();
   const std::vector<double> trace = {10.0, 0.0, 10.0};
   for (const SInfeasible& c : INFEASIBLE) {
     SCOPED_TRACE(c.pszName);
+    const SNetworkPath path = PathOf(c.dCtot, c.dDtot, 1.0);
     for (bool bPg : {false, true}) {
-      double dSigma = UNTOUCHED, dR = UNTOUCHED;
-      uint32_t uIterations = 77;
-      EXPECT_EQ(OptimalReservationEP(ep, c.dD, c.dCtot, c.dDtot, 1.0, dSigma, dR, uIterations, bPg), -1.0);
-      EXPECT_EQ(OptimalReservationInterpolation(ep, c.dD, c.dCtot, c.dDtot, 1.0, dSigma, dR, uIterations, bPg),
-                -1.0);
-      EXPECT_EQ(OptimalReservationTrace(trace, 1.0, c.dD, dSigma, 10.0, 1.0, c.dCtot, c.dDtot, uIterations, bPg),
-                -1.0);
-      EXPECT_EQ(dSigma, UNTOUCHED);
-      EXPECT_EQ(dR, UNTOUCHED);
-      EXPECT_EQ(uIterations, 77u);
+      for (const SReservation& result :
+           {OptimalReservationEP(ep, c.dD, path, bPg), OptimalReservationInterpolation(ep, c.dD, path, bPg),
+            OptimalReservationTrace(trace, 1.0, c.dD, 10.0, path, bPg)}) {
+        EXPECT_EQ(result.dR, -1.0);
+        EXPECT_EQ(result.dSigma, 0.0);
+        EXPECT_EQ(result.uIterations, 0u);
+      }
     }
   }
 }
@@ -113,37 +106,33 @@ TEST(OptimalReservation, FallsBackToTheBurstFreeRate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
-    double dSigma = UNTOUCHED, dR = UNTOUCHED;
-    uint32_t uIterations = 0;
-    const double dResult = OptimalReservation(ep, c.dD, c.dCtot, c.dDtot, c.dM, dSigma, dR, uIterations, true);
-    EXPECT_DOUBLE_EQ(dResult, c.dR);
-    EXPECT_EQ(dR, dResult);
-    EXPECT_DOUBLE_EQ(dSigma, c.dSigma);
+    const SReservation result = OptimalReservation(ep, c.dD, PathOf(c.dCtot, c.dDtot, c.dM), true);
+    EXPECT_DOUBLE_EQ(result.dR, c.dR);
+    EXPECT_DOUBLE_EQ(result.dSigma, c.dSigma);
   }
   // D = Dtot: the fallback's reservation is infinite, never -1.
-  double dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
-  EXPECT_TRUE(std::isinf(OptimalReservation(ep, 0.5, 2.0, 0.5, 1.0, dSigma, dR, uIterations, true)));
+  EXPECT_TRUE(std::isinf(OptimalReservation(ep, 0.5, PathOf(2.0, 0.5, 1.0), true).dR));
 }
 
 TEST(OptimalReservationInterpolation, BisectsOnTheRateUntilTheIntegerPartsAgree) {
   const CEnvelopePoints ep = FourPoints();
-  double dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
+  const SNetworkPath path = PathOf(0.0, 0.0, 1.0);
   // Parekh-Gallager, D = 10: rho 5 (R 0.5), 2.5 (R 0.85), 1.25: sigma 12.25, R 1.225, both
   // integer parts 1.
-  EXPECT_DOUBLE_EQ(OptimalReservationInterpolation(ep, 10.0, 0.0, 0.0, 1.0, dSigma, dR, uIterations, true), 1.225);
-  EXPECT_EQ(dSigma, 12.25);
-  EXPECT_EQ(uIterations, 3u);
+  SReservation result = OptimalReservationInterpolation(ep, 10.0, path, true);
+  EXPECT_DOUBLE_EQ(result.dR, 1.225);
+  EXPECT_EQ(result.dSigma, 12.25);
+  EXPECT_EQ(result.uIterations, 3u);
   // An exact tie at the first probe (rho 5, sigma 5, D 1) ends at once.
-  EXPECT_EQ(OptimalReservationInterpolation(ep, 1.0, 0.0, 0.0, 1.0, dSigma, dR, uIterations, true), 5.0);
-  EXPECT_EQ(uIterations, 1u);
+  result = OptimalReservationInterpolation(ep, 1.0, path, true);
+  EXPECT_EQ(result.dR, 5.0);
+  EXPECT_EQ(result.uIterations, 1u);
   // IETF, D = 10, M = 1: the rates 5, 2.5 and 1.25 give no reservation (0, below r), 0.625
   // and 0.9375 need more, 1.09375 (sigma 12.71875) needs 126.09375 / 100.78125.
-  EXPECT_DOUBLE_EQ(OptimalReservationInterpolation(ep, 10.0, 0.0, 0.0, 1.0, dSigma, dR, uIterations, false),
-                   126.09375 / 100.78125);
-  EXPECT_EQ(dSigma, 12.71875);
-  EXPECT_EQ(uIterations, 6u);
+  result = OptimalReservationInterpolation(ep, 10.0, path, false);
+  EXPECT_DOUBLE_EQ(result.dR, 126.09375 / 100.78125);
+  EXPECT_EQ(result.dSigma, 12.71875);
+  EXPECT_EQ(result.uIterations, 6u);
 }
 
 TEST(OptimalReservationTrace, ReturnsTheRateNeededAtTheLastMidpoint) {
@@ -151,36 +140,34 @@ TEST(OptimalReservationTrace, ReturnsTheRateNeededAtTheLastMidpoint) {
   // Parekh-Gallager fixed point is R = 4. The search stops when R = sigma / 2 and the
   // midpoint rho = (20 - sigma) / 3 share their integer part.
   const std::vector<double> v = {10.0, 0.0, 10.0, 0.0};
-  double dSigma = 0.0;
-  uint32_t uIterations = 0;
-  const double dR = OptimalReservationTrace(v, 1.0, 2.0, dSigma, 10.0, 1.0, 0.0, 0.0, uIterations, true);
-  EXPECT_NEAR(dR, 4.0, 1.0);
-  EXPECT_DOUBLE_EQ(dR, dSigma / 2.0);
-  EXPECT_EQ(std::trunc(dR), std::trunc((20.0 - dSigma) / 3.0));
-  EXPECT_GT(uIterations, 1u);
-  EXPECT_LE(uIterations, MAX_RESERVATION_ITERATIONS);
+  const SNetworkPath path = PathOf(0.0, 0.0, 1.0);
+  SReservation result = OptimalReservationTrace(v, 1.0, 2.0, 10.0, path, true);
+  EXPECT_NEAR(result.dR, 4.0, 1.0);
+  EXPECT_DOUBLE_EQ(result.dR, result.dSigma / 2.0);
+  EXPECT_EQ(std::trunc(result.dR), std::trunc((20.0 - result.dSigma) / 3.0));
+  EXPECT_GT(result.uIterations, 1u);
+  EXPECT_LE(result.uIterations, MAX_RESERVATION_ITERATIONS);
   // An exact tie at the first midpoint (rho 5, sigma 5, D 1) ends at once with R = rho.
-  EXPECT_EQ(OptimalReservationTrace(v, 1.0, 1.0, dSigma, 10.0, 1.0, 0.0, 0.0, uIterations, true), 5.0);
-  EXPECT_EQ(dSigma, 5.0);
-  EXPECT_EQ(uIterations, 1u);
+  result = OptimalReservationTrace(v, 1.0, 1.0, 10.0, path, true);
+  EXPECT_EQ(result.dR, 5.0);
+  EXPECT_EQ(result.dSigma, 5.0);
+  EXPECT_EQ(result.uIterations, 1u);
 }
 
 TEST(OptimalReservationTrace, SmallFixedPointsAndAnEmptyBucket) {
   // Parekh-Gallager on the envelope points, D = 2 with Ctot 2, Dtot 0.5: R = (12 - rho) / 1.5
   // has its fixed point at 4.8; rho 5, 2.5, 3.75, 4.375, 4.6875 (R 4.875).
   const CEnvelopePoints ep = FourPoints();
-  double dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
-  OptimalReservationInterpolation(ep, 2.0, 2.0, 0.5, 1.0, dSigma, dR, uIterations, true);
-  EXPECT_EQ(dR, 4.875);
-  EXPECT_EQ(dSigma, 5.3125);
-  EXPECT_EQ(uIterations, 5u);
+  const SReservation result = OptimalReservationInterpolation(ep, 2.0, PathOf(2.0, 0.5, 1.0), true);
+  EXPECT_EQ(result.dR, 4.875);
+  EXPECT_EQ(result.dSigma, 5.3125);
+  EXPECT_EQ(result.uIterations, 5u);
   // A trace of zeros has no bucket: Parekh-Gallager needs 0 at every rate, and 0 and the
   // midpoints stay apart until they fall below 1.
   const std::vector<double> zeros(8, 0.0);
-  const double dZero = OptimalReservationTrace(zeros, 1.0, 1.0, dSigma, 10.0, 1.0, 0.0, 0.0, uIterations, true);
-  EXPECT_EQ(dZero, 0.0);
-  EXPECT_EQ(uIterations, 4u);  // 5, 2.5, 1.25, 0.625
+  const SReservation zero = OptimalReservationTrace(zeros, 1.0, 1.0, 10.0, PathOf(0.0, 0.0, 1.0), true);
+  EXPECT_EQ(zero.dR, 0.0);
+  EXPECT_EQ(zero.uIterations, 4u);  // 5, 2.5, 1.25, 0.625
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace tarve {
 namespace {
 
 using test::FourPoints;
+using test::PathOf;
 
 TEST(OptimalShaperEP, EndsOnTheTangentThroughPointHi) {
   const CEnvelopePoints ep = FourPoints();
@@ -34,17 +35,14 @@ TEST(OptimalShaperEP, EndsOnTheTangentThroughPointHi) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
-    double dSigma = -5.0, dR = -5.0;
-    uint32_t uIterations = 0;
-    const double dResult = OptimalShaperEP(ep, c.dD, c.dCtot, c.dDtot, c.dM, dSigma, dR, uIterations);
-    EXPECT_DOUBLE_EQ(dResult, c.dR);
-    EXPECT_EQ(dR, dResult);
-    EXPECT_DOUBLE_EQ(dSigma, c.dSigma);
-    EXPECT_EQ(uIterations, c.uIterations);
+    const SReservation result = OptimalShaperEP(ep, c.dD, PathOf(c.dCtot, c.dDtot, c.dM));
+    EXPECT_DOUBLE_EQ(result.dR, c.dR);
+    EXPECT_DOUBLE_EQ(result.dSigma, c.dSigma);
+    EXPECT_EQ(result.uIterations, c.uIterations);
   }
 }
 
-TEST(OptimalShaperEP, NoSolutionLeavesTheOutputs) {
+TEST(OptimalShaperEP, NoSolutionGivesMinusOneAndNothingElse) {
   const CEnvelopePoints ep = FourPoints();
   struct SCase {
     const char* pszName;
@@ -56,29 +54,27 @@ TEST(OptimalShaperEP, NoSolutionLeavesTheOutputs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
-    double dSigma = 7.0, dR = 7.0;
-    uint32_t uIterations = 7;
-    EXPECT_EQ(OptimalShaperEP(ep, c.dD, c.dCtot, c.dDtot, c.dM, dSigma, dR, uIterations), -1.0);
-    EXPECT_EQ(dSigma, 7.0);
-    EXPECT_EQ(dR, 7.0);
-    EXPECT_EQ(uIterations, 7u);
+    const SReservation result = OptimalShaperEP(ep, c.dD, PathOf(c.dCtot, c.dDtot, c.dM));
+    EXPECT_EQ(result.dR, -1.0);
+    EXPECT_EQ(result.dSigma, 0.0);
+    EXPECT_EQ(result.uIterations, 0u);
   }
 }
 
 TEST(OptimalShaper, FallsBackToTheBurstFreeRateBelowM) {
   const CEnvelopePoints ep = FourPoints();
-  double dSigma = 0.0, dR = 0.0;
-  uint32_t uIterations = 0;
   // Long delay, M = 20: EP gives R = 39 / 106 and sigma_s = 19 - 6 R = 16.8 < 20.
-  EXPECT_DOUBLE_EQ(OptimalShaper(ep, 100.0, 0.0, 0.0, 20.0, dSigma, dR, uIterations), 0.2);
-  EXPECT_EQ(dSigma, 0.0);
-  EXPECT_DOUBLE_EQ(dR, 0.2);
+  SReservation result = OptimalShaper(ep, 100.0, PathOf(0.0, 0.0, 20.0));
+  EXPECT_DOUBLE_EQ(result.dR, 0.2);
+  EXPECT_EQ(result.dSigma, 0.0);
   // The same delay with M = 1 keeps the EP answer.
-  EXPECT_DOUBLE_EQ(OptimalShaper(ep, 100.0, 0.0, 0.0, 1.0, dSigma, dR, uIterations), 20.0 / 106.0);
-  EXPECT_GT(dSigma, 1.0);
+  result = OptimalShaper(ep, 100.0, PathOf(0.0, 0.0, 1.0));
+  EXPECT_DOUBLE_EQ(result.dR, 20.0 / 106.0);
+  EXPECT_GT(result.dSigma, 1.0);
   // No solution: the burst-free rate, never -1.
-  EXPECT_DOUBLE_EQ(OptimalShaper(ep, 0.05, 0.0, 0.0, 1.0, dSigma, dR, uIterations), 20.0);
-  EXPECT_EQ(dSigma, 0.0);
+  result = OptimalShaper(ep, 0.05, PathOf(0.0, 0.0, 1.0));
+  EXPECT_DOUBLE_EQ(result.dR, 20.0);
+  EXPECT_EQ(result.dSigma, 0.0);
 }
 
 }  // namespace

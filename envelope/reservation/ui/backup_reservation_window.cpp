@@ -20,7 +20,9 @@ constexpr const char* TITLE = "Backup reservation";
 CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                                    const std::string& strBaseName, const CNetworkParamsDlg& network,
                                                    CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, TITLE, "BackupReservation"), mDlg(ep, strBaseName, network) {
+    : CToolWindow(pParent, pPrompts, TITLE, "BackupReservation"),
+      mNetwork(network),
+      mDlg(ep, strBaseName, network.Path()) {
   mpD0 = NewField(this, "D0");
   mpD1 = NewField(this, "D1");
   mpIncD = NewField(this, "IncD");
@@ -52,6 +54,7 @@ CBackupReservationWindow::CBackupReservationWindow(QWidget* pParent, const CEnve
 CBackupReservationWindow::~CBackupReservationWindow() = default;
 
 bool CBackupReservationWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(Prompts());
   fields.Number(mpD0, "d0 :", mDlg.mdD0);
   fields.Number(mpD1, "d1 :", mDlg.mdD1);

@@ -7,6 +7,7 @@
 #include "base/prompts.h"
 #include "base/ui/tool_window.h"
 #include "envelope/reservation/backup_reservation.h"
+#include "equations/network_params.h"
 
 class QLineEdit;
 
@@ -26,6 +27,7 @@ class CBackupReservationWindow : public CToolWindow<QDialog> {
   bool FromWidgets() override;
   void ToWidgets() override;
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CBackupReservationDlg mDlg;
   QLineEdit* mpD0 = nullptr;
   QLineEdit* mpD1 = nullptr;

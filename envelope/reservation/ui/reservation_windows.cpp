@@ -50,7 +50,9 @@ QGroupBox* NewFileGroup(QWidget* pParent, const char* pszTitle, QLineEdit*& pD0,
 
 CIntServReservationWindow::CIntServReservationWindow(QWidget* pParent, TracePtr pTrace,
                                                      const CNetworkParamsDlg& network, CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, INTSERV_TITLE, "IntServReservation"), mDlg(std::move(pTrace), network) {
+    : CToolWindow(pParent, pPrompts, INTSERV_TITLE, "IntServReservation"),
+      mNetwork(network),
+      mDlg(std::move(pTrace), network.Path()) {
   auto* pGroup = new QGroupBox("Calculate the optimal R for a given delay (by iterating)", this);
   mpD = NewField(pGroup, "D", false, 120);
   mpSigma = NewField(pGroup, "Sigma", true, 120);
@@ -87,6 +89,7 @@ void CIntServReservationWindow::ToWidgets() {
 }
 
 bool CIntServReservationWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(Prompts());
   fields.Number(mpD, "D (s) :", mDlg.mdD);
   return fields.Accepted();
@@ -97,7 +100,9 @@ bool CIntServReservationWindow::FromWidgets() {
 COptimalReservationWindow::COptimalReservationWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                                      const std::string& strBaseName,
                                                      const CNetworkParamsDlg& network, CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, RESERVATION_TITLE, "OptimalReservation"), mDlg(ep, strBaseName, network) {
+    : CToolWindow(pParent, pPrompts, RESERVATION_TITLE, "OptimalReservation"),
+      mNetwork(network),
+      mDlg(ep, strBaseName, network.Path()) {
   auto* pCalculus = new QGroupBox("Calculus of the Optimal reservation (R) given D ", this);
   mpD = NewField(pCalculus, "D", false, 120);
   mpR = NewField(pCalculus, "R", true, 120);
@@ -159,6 +164,7 @@ void COptimalReservationWindow::ToWidgets() {
 }
 
 bool COptimalReservationWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(Prompts());
   fields.Number(mpD, "D(s) :", mDlg.mdD);
   mDlg.mbPg = mpPg->isChecked();
@@ -180,7 +186,9 @@ void COptimalReservationWindow::OnPlot() {
 COptimalShaperWindow::COptimalShaperWindow(QWidget* pParent, const CEnvelopePoints& ep,
                                            const std::string& strBaseName, const CNetworkParamsDlg& network,
                                            CPrompts* pPrompts)
-    : CToolWindow(pParent, pPrompts, SHAPER_TITLE, "OptimalShaper"), mDlg(ep, strBaseName, network) {
+    : CToolWindow(pParent, pPrompts, SHAPER_TITLE, "OptimalShaper"),
+      mNetwork(network),
+      mDlg(ep, strBaseName, network.Path()) {
   auto* pTop = new QWidget(this);
   mpD = NewField(pTop, "D", false, 120);
   mpSigmaN = NewField(pTop, "SigmaN", true, 120);
@@ -243,6 +251,7 @@ void COptimalShaperWindow::ToWidgets() {
 }
 
 bool COptimalShaperWindow::FromWidgets() {
+  mDlg.mPath = mNetwork.Path();  // the path as it is now, for the button that follows
   CWidgetFields fields(Prompts());
   fields.Number(mpD, "D(s) :", mDlg.mdD);
   fields.Number(mpD0, "d0 :", mDlg.mdD0);

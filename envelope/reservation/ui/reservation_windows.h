@@ -9,6 +9,7 @@
 #include "base/prompts.h"
 #include "base/ui/tool_window.h"
 #include "envelope/reservation/reservation_dlg.h"
+#include "equations/network_params.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +20,7 @@ class CIntServReservationWindow : public CToolWindow<QDialog> {
   Q_OBJECT
  public:
   // Messages go to pPrompts, or to Qt message boxes over this window when it is null. The
-  // network parameters are read at each "Find -->" and must outlive the window.
+  // network parameters are read at each "Find -->" and outlive the window.
   CIntServReservationWindow(QWidget* pParent, TracePtr pTrace, const CNetworkParamsDlg& network,
                             CPrompts* pPrompts = nullptr);
   ~CIntServReservationWindow() override;
@@ -29,6 +30,7 @@ class CIntServReservationWindow : public CToolWindow<QDialog> {
   void ToWidgets() override;
   bool FromWidgets() override;
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   CIntServOptimalDlg mDlg;
   QLineEdit *mpD = nullptr, *mpSigma = nullptr, *mpR = nullptr, *mpIterations = nullptr;
 };
@@ -48,6 +50,7 @@ class COptimalReservationWindow : public CToolWindow<QDialog> {
   bool FromWidgets() override;
   void OnPlot();
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   COptimalReservationDlg mDlg;
   QLineEdit *mpD = nullptr, *mpR = nullptr, *mpSigma = nullptr, *mpIterations = nullptr;
   QLineEdit *mpD0 = nullptr, *mpD1 = nullptr, *mpIncD = nullptr;
@@ -68,6 +71,7 @@ class COptimalShaperWindow : public CToolWindow<QDialog> {
   void ToWidgets() override;
   bool FromWidgets() override;
 
+  const CNetworkParamsDlg& mNetwork;  // read at each button
   COptimalShaperDlg mDlg;
   QLineEdit *mpD = nullptr, *mpSigmaN = nullptr, *mpShaperRho = nullptr, *mpShaperSigma = nullptr;
   QLineEdit *mpNetworkRho = nullptr, *mpNetworkSigma = nullptr, *mpIterations = nullptr;
