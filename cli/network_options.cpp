@@ -1,5 +1,6 @@
 #include "cli/network_options.h"
 
+#include "base/numbers.h"
 #include "base/settings.h"
 #include "cli/cli_support.h"
 #include "cli/option_rules.h"
@@ -21,20 +22,18 @@ void AddNetworkOptions(CLI::App* pCommand, SNetworkOptions& options) {
 
 SNetworkPath NetworkParameters(const SNetworkOptions& options) {
   CCliPrompts prompts;
-  CNetworkParamsDlg params;
   // As at start-up, without the table in the log; a total the file gives wrong ends the
   // command rather than computing with 0 in its place.
-  const std::vector<std::string> refused = params.LoadNetworkSettings(CommandSettings(options.strSettings, prompts));
+  std::vector<std::string> refused;
+  SNetworkPath path = NetworkPathFromSettings(CommandSettings(options.strSettings, prompts), refused);
   for (const auto& strMessage : refused) prompts.MessageBox(strMessage, EIcon::Error);
   if (!refused.empty()) throw SCommandFailed{};
-  params.MembersToFields();
-  params.FieldsToMembers();
-  if (options.ctot) params.mdCtot = *options.ctot;
-  if (options.dtot) params.mdDtot = *options.dtot;
-  if (options.etot) params.mdEtot = *options.etot;
-  if (options.m) params.mdM = *options.m;
-  if (options.hops) params.muHops = *options.hops;
-  return params.Path();
+  if (options.ctot) path.dCtot = *options.ctot;
+  if (options.dtot) path.dDtot = *options.dtot;
+  if (options.etot) path.dEtot = *options.etot;
+  if (options.m) path.uM = TruncU32(*options.m);
+  if (options.hops) path.uHops = *options.hops;
+  return path;
 }
 
 }  // namespace tarve::cli

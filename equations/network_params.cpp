@@ -210,4 +210,10 @@ void CNetworkParamsDlg::Create(const CSettings& settings) {
   LogNetworkParameters();
 }
 
+SNetworkPath NetworkPathFromSettings(const CSettings& settings, std::vector<std::string>& refused) {
+  CNetworkParamsDlg params;
+  refused = params.LoadNetworkSettings(settings);
+  return params.Path();
+}
+
 }  // namespace tarve

@@ -88,4 +88,9 @@ class CNetworkParamsDlg {
   std::string mstrRefusedField, mstrRefusedMessage;
 };
 
+// The path a settings file describes, as the network parameters hold it once read at
+// start-up, for a tool that needs the path without the window; the messages of refused
+// values (CNetworkParamsDlg::LoadNetworkSettings) go to refused.
+SNetworkPath NetworkPathFromSettings(const CSettings& settings, std::vector<std::string>& refused);
+
 }  // namespace tarve
