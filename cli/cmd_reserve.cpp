@@ -6,6 +6,7 @@
 #include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "envelope/points/envelope_points_commands.h"
+#include "envelope/reservation/optimal_shaper_dlg.h"
 #include "envelope/reservation/reservation_dlg.h"
 
 namespace tarve::cli {

@@ -15,6 +15,7 @@
 #include "envelope/piecewise/envelope_function.h"
 #include "envelope/points/envelope_points_dlg.h"
 #include "envelope/piecewise/piecewise_dlg.h"
+#include "envelope/reservation/optimal_shaper_dlg.h"
 #include "envelope/reservation/reservation_dlg.h"
 #include "envelope/sigma/sigma_prime_dlg.h"
 #include "envelope/tests/points_fixture.h"

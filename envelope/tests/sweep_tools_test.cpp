@@ -13,6 +13,7 @@
 #include "envelope/reservation/backup_reservation.h"
 #include "envelope/diffserv/ef_reservation_dlg.h"
 #include "envelope/piecewise/envelope_function.h"
+#include "envelope/reservation/optimal_shaper_dlg.h"
 #include "envelope/reservation/reservation_dlg.h"
 #include "envelope/sigma/sigma_prime_dlg.h"
 #include "envelope/tests/reservation_fixture.h"

@@ -1,3 +1,4 @@
+#include "envelope/reservation/optimal_shaper_dlg.h"
 #include "envelope/reservation/reservation_dlg.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 
 #include "base/prompts.h"
 #include "base/ui/tool_window.h"
+#include "envelope/reservation/optimal_shaper_dlg.h"
 #include "envelope/reservation/reservation_dlg.h"
 #include "equations/network_params.h"
 
