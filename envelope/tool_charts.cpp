@@ -169,4 +169,15 @@ SChart SegmentsChart(const CPiecewiseLinearEnvelope& full, const CPiecewiseLinea
   return chart;
 }
 
+SArrivalsPlot ArrivalsPlot(const TracePtr& pTrace, bool bHavePoints, const CEnvelopePoints& points,
+                           const std::string& strPointsBaseName, const TracePtr& pEmpiricalTrace,
+                           const std::vector<double>& empirical) {
+  SArrivalsPlot plot;
+  if (bHavePoints && strPointsBaseName == pTrace->GetBaseName()) plot.points = points;
+  const std::vector<double>* pEmpirical = pEmpiricalTrace == pTrace ? &empirical : nullptr;
+  plot.chart = CumulativeEnvelopeChart(pTrace->mpdSamples, pTrace->mdInterval, pEmpirical,
+                                       plot.points ? &*plot.points : nullptr, -1.0);
+  return plot;
+}
+
 }  // namespace tarve

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "envelope/points/envelope_points.h"
 #include "envelope/piecewise/piecewise.h"
 #include "envelope/reservation/reservation_dlg.h"
+#include "traffic/trace.h"
 
 namespace tarve {
 
@@ -23,6 +26,17 @@ SChart EnvelopePointsChart(const CEnvelopePoints& ep);
 SChart CumulativeEnvelopeChart(std::span<const double> samples, double dInterval,
                                const std::vector<double>* pEmpirical, const CEnvelopePoints* pPoints,
                                double dTangentRho);
+
+// What "Plot arrivals and envelope" draws for a trace: the run's envelope points only when they
+// were made from (or for) this trace (the same base name), and the empirical envelope kept with
+// its trace only when that trace is this one. The points are returned for the tangent field.
+struct SArrivalsPlot {
+  SChart chart;
+  std::optional<CEnvelopePoints> points;
+};
+SArrivalsPlot ArrivalsPlot(const TracePtr& pTrace, bool bHavePoints, const CEnvelopePoints& points,
+                           const std::string& strPointsBaseName, const TracePtr& pEmpiricalTrace,
+                           const std::vector<double>& empirical);
 
 // Just the token bucket line of CumulativeEnvelopeChart for rate rho (one dashed series), for a
 // chart window's rate field; empty for a negative or non-finite rate.

@@ -337,5 +337,31 @@ TEST(SegmentsChart, FullAgainstReduced) {
   EXPECT_EQ(SegmentsChart(dlg.Full(), nullptr, 6.0).series[0].x.size(), 401u);
 }
 
+
+TEST(ArrivalsPlot, MarksOnlyThePointsAndTheEnvelopeOfThisTrace) {
+  auto MakeTrace = [](const std::string& strPath) {
+    auto pTrace = std::make_shared<CTrace>();
+    pTrace->mstrTracePath = strPath;
+    pTrace->mpdSamples = {10, 0, 5};
+    pTrace->muNumFrames = 3;
+    pTrace->mdInterval = 1.0;
+    return TracePtr(pTrace);
+  };
+  const TracePtr pNews = MakeTrace("/data/news.wrt"), pTalk = MakeTrace("/data/talk.wrt");
+  const CEnvelopePoints ep = FourPoints();
+  const Values empirical{0, 10, 15};
+  // Points of this trace and its own empirical envelope: arrivals, envelope, points.
+  SArrivalsPlot plot = ArrivalsPlot(pNews, true, ep, "/data/news.", pNews, empirical);
+  EXPECT_TRUE(plot.points.has_value());
+  EXPECT_EQ(plot.chart.series.size(), 3u);
+  // Points of another trace, or none, and an envelope kept with another trace: arrivals alone.
+  plot = ArrivalsPlot(pNews, true, ep, "/data/talk.", pTalk, empirical);
+  EXPECT_FALSE(plot.points.has_value());
+  EXPECT_EQ(plot.chart.series.size(), 1u);
+  plot = ArrivalsPlot(pNews, false, ep, "/data/news.", nullptr, empirical);
+  EXPECT_FALSE(plot.points.has_value());
+  EXPECT_EQ(plot.chart.series.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tarve

@@ -60,14 +60,10 @@ void OnReadEnvelopePoints(SRunState& run) {
 
 void OnPlotArrivals(SRunState& run) {
   TracePtr pTrace = run.trafficBar.Trace();
-  // The run's envelope points are marked only when they were made from (or for) this trace.
-  std::optional<CEnvelopePoints> points;
-  if (run.bHaveEnvelopePoints && run.strBaseName == pTrace->GetBaseName()) points = run.envelopePoints;
-  const CEnvelopePoints* pPoints = points ? &*points : nullptr;
-  const std::vector<double>* pEmpirical = run.pEmpiricalTrace == pTrace ? &run.empiricalEnvelope : nullptr;
-  SChart chart = CumulativeEnvelopeChart(pTrace->mpdSamples, pTrace->mdInterval, pEmpirical, pPoints, -1.0);
-  OpenChartWindow(run.pParent, std::move(chart), QStringLiteral("Tangent rate (b/s):"), pTrace->mdMean,
-                  [pTrace, points](double dRho) {
+  SArrivalsPlot plot = ArrivalsPlot(pTrace, run.bHaveEnvelopePoints, run.envelopePoints, run.strBaseName,
+                                    run.pEmpiricalTrace, run.empiricalEnvelope);
+  OpenChartWindow(run.pParent, std::move(plot.chart), QStringLiteral("Tangent rate (b/s):"), pTrace->mdMean,
+                  [pTrace, points = std::move(plot.points)](double dRho) {
                     return TangentSeries(pTrace->mpdSamples, pTrace->mdInterval, points ? &*points : nullptr, dRho);
                   });
 }
