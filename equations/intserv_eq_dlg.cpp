@@ -34,7 +34,7 @@ void LogDelayForRate(double dR, double dD) {
 
 constexpr double NO_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
-// The flow spec every button hands its equation: sigma may be 0, rho and the peak not.
+// The token bucket every button hands its equation: sigma may be 0, rho and the peak not.
 CSolutionCheck& CheckFlowSpec(CSolutionCheck& check, double dSigma, double dRho, double dPeak) {
   return check.NotNegative("Sigma", dSigma).Positive("Rho", dRho).Positive("The peak rate", dPeak);
 }

@@ -65,7 +65,7 @@ class CIntServEqDlg {
 
  private:
   void LogPath() const;
-  // The flow spec as a token bucket (sigma, rho, p).
+  // The "Flow Spec" fields as a token bucket (sigma, rho, p).
   STokenBucket Bucket() const { return {mdSigma, mdRho, mdPeak}; }
   // FieldsToMembers, and the warning naming a refused field.
   bool TakeFields(CPrompts& prompts);
