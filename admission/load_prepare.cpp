@@ -1,6 +1,7 @@
 #include "admission/load_prepare.h"
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "admission/workload.h"
@@ -9,6 +10,7 @@
 #include "base/log.h"
 #include "envelope/piecewise/piecewise.h"
 #include "traffic/trace_files.h"
+#include "traffic/traffic_bar.h"
 
 namespace tarve {
 
@@ -95,6 +97,23 @@ bool PrepareLoad(CPrompts& prompts, const CTrace& trace, const std::string& strB
   return Written(prompts, WriteEnvelopePointsFile(strVpd, ep), strVpd) &&
          Written(prompts, WriteNumbers(strEnv, std::span<const double>(envelope.data(), uN), false), strEnv) &&
          Written(prompts, WriteSegments(strTse, segments), strTse);
+}
+
+bool PrepareAndAddLoad(CPrompts& prompts, CWorkload& workload, const std::function<bool(CTrafficLoadDlg&)>& confirm,
+                       uint32_t uSegments, const RunEnvelopeFn& runEnvelope) {
+  CTrafficBar bar;
+  if (!ReadTraffic(prompts, confirm, bar) || !bar.HasTrace()) return false;
+  const CTrace& trace = *bar.Trace();
+  std::error_code error;
+  std::string strBase = DefaultLoadBase(trace.mstrTracePath);
+  const std::filesystem::path absolute = std::filesystem::absolute(strBase, error);
+  if (!error) strBase = absolute.string();
+  if (!PrepareLoad(prompts, trace, strBase, uSegments, runEnvelope)) return false;
+  // The trace's folder becomes the one the workload's names are looked for in, as a file
+  // chosen for "Add" makes it.
+  const std::filesystem::path base(strBase);
+  workload.mstrFolder = base.parent_path().string();
+  return workload.AddLoad(prompts, base.filename().string(), 0, 0.0);
 }
 
 }  // namespace tarve

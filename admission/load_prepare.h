@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/prompts.h"
 #include "envelope/points/envelope_points_commands.h"
 #include "traffic/trace.h"
+#include "traffic/traffic_load_dlg.h"
 
 namespace tarve {
 
@@ -32,5 +34,14 @@ std::string DefaultLoadBase(const std::string& strTracePath);
 // written.
 bool PrepareLoad(CPrompts& prompts, const CTrace& trace, const std::string& strBase, uint32_t uSegments,
                  const RunEnvelopeFn& runEnvelope);
+
+class CWorkload;
+
+// "Prepare Load...": asks for a trace and confirms its load as "Read Traffic" does (confirm),
+// writes its three files next to it (the trace path without its extension as BASE) and adds
+// the load to the workload with the window's "Nº" and "Delay (s)". False when the choice is
+// cancelled, the trace or its load files are refused, or the load cannot be added.
+bool PrepareAndAddLoad(CPrompts& prompts, CWorkload& workload, const std::function<bool(CTrafficLoadDlg&)>& confirm,
+                       uint32_t uSegments, const RunEnvelopeFn& runEnvelope);
 
 }  // namespace tarve

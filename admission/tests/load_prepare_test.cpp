@@ -106,3 +106,30 @@ TEST(PrepareLoad, DefaultBase) {
 
 }  // namespace
 }  // namespace tarve
+
+namespace tarve {
+namespace {
+
+TEST(PrepareLoad, PrepareAndAddWritesTheFilesNextToTheTraceAndAddsTheLoad) {
+  TempDir dir;
+  test::WriteBytes(dir.Path("clip.wrt"), "1000\n3000\n2000\n0\n");
+  CWorkload workload;
+  workload.muDefaultN = 5;
+  CRecordingPrompts prompts;
+  prompts.QueueFile(dir.Path("clip.wrt"));
+  auto confirm = [&prompts](CTrafficLoadDlg& dlg) { return dlg.OnLoad(prompts); };
+  ASSERT_TRUE(PrepareAndAddLoad(prompts, workload, confirm, 4, Compute));
+  EXPECT_EQ(ReadBytes(dir.Path("clip.env")), "0\n3000\n5000\n6000\n");
+  ASSERT_EQ(workload.muNumLoads, 1u);
+  EXPECT_EQ(workload.mLoads[0].msName, "clip");
+  EXPECT_EQ(workload.mLoads[0].muN, 5u);
+  EXPECT_EQ(workload.mLoads[0].muPeak, 75000u);
+  EXPECT_EQ(workload.muSegCount[0], 3u);
+
+  // A cancelled choice prepares and adds nothing.
+  EXPECT_FALSE(PrepareAndAddLoad(prompts, workload, confirm, 4, Compute));
+  EXPECT_EQ(workload.muNumLoads, 1u);
+}
+
+}  // namespace
+}  // namespace tarve
