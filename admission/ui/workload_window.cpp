@@ -131,12 +131,18 @@ void CWorkloadWindow::ToWidgets() {
   mpList->clear();
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   QList<QTreeWidgetItem*> items;
-  for (const CWorkload::Row& row : mWorkload.Rows()) {
+  const std::vector<CWorkload::Row> rows = mWorkload.Rows();
+  for (size_t uRow = 0; uRow < rows.size(); ++uRow) {
+    const CWorkload::Row& row = rows[uRow];
+    // The totals stand out from the loads.
+    const bool bTotal = uRow + 1 == rows.size();
     auto* pItem = new QTreeWidgetItem;
     for (int i = 0; i < static_cast<int>(row.size()); ++i) {
       pItem->setText(i, QString::fromStdString(row[static_cast<size_t>(i)]).trimmed());
       pItem->setTextAlignment(i, (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-      if (i > 0) pItem->setFont(i, fixed);
+      QFont font = i > 0 ? fixed : pItem->font(i);
+      font.setBold(bTotal);
+      pItem->setFont(i, font);
     }
     items.append(pItem);
   }
