@@ -2,6 +2,7 @@
 // of the rooms not built yet, their placeholders.
 #include <cassert>
 
+#include "admission/ui/admission_commands.h"
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "envelope/ui/envelope_commands_ui.h"
@@ -16,9 +17,6 @@ namespace {
 void RegisterPendingCommands(CCommandRegistry& registry) {
   using C = ECommand;
   using K = ECondition;
-  registry.Add({.eId = C::WorkloadDefinition, .eMenu = EMenu::Schedulability, .pszText = "Workload definition...",
-                .pszPrompt = "Load the workload to evaluate Admission Tests.\nSchedubality Workload definition",
-                .pszIconText = "WD"});
   registry.Add({.eId = C::EvaluateAdmissionTests, .eMenu = EMenu::Schedulability, .pszText = "Evaluate Admission Tests",
                 .pszPrompt = "Evaluate if the workload is schedulable for different service disciplines",
                 .eCondition = K::WorkloadWindow});
@@ -43,6 +41,7 @@ const CCommandRegistry& Registry() {
     RegisterEquationsCommands(commands);
     RegisterTrafficCommands(commands);
     RegisterEnvelopeCommands(commands);
+    RegisterAdmissionCommands(commands);
     return commands;
   }();
   return registry;

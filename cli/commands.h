@@ -31,5 +31,7 @@ void AddEfCommands(CLI::App& app, SRun& run);
 void AddExperimentalCommands(CLI::App& app, SRun& run);
 // "buffer-opt" ("Buffer optimisation in the nodes").
 void AddBufferCommands(CLI::App& app, SRun& run);
+// "workload show" and "load prepare" (the workload of the admission tests).
+void AddWorkloadCommands(CLI::App& app, SRun& run);
 
 }  // namespace tarve::cli

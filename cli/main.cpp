@@ -36,6 +36,8 @@ constexpr std::pair<const char*, const char*> COMMAND_GROUPS[] = {
     {"shaper-opt", "Beta tools"},
     {"netparams", "Network parameters and equations"},
     {"equations", "Network parameters and equations"},
+    {"workload", "Admission control"},
+    {"load", "Admission control"},
 };
 
 void GroupCommands(CLI::App& app) {
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
   AddExperimentalCommands(app, run);
   AddNetworkCommands(app, run);
   AddEquationsCommands(app, run);
+  AddWorkloadCommands(app, run);
   GroupCommands(app);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
   try {

@@ -23,6 +23,7 @@
 #include <iterator>
 #include <thread>
 
+#include "admission/ui/workload_window.h"
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
 #include "app/tarve_view.h"
@@ -108,6 +109,26 @@ class MainFrameTest : public QObject {
   }
   void cleanup() { SetLogClock({}); }
 
+  void workloadDefinitionKeepsOneWindowAndEnablesTheTests() {
+    CMainFrame frame;
+    QVERIFY(!frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
+    QVERIFY(!frame.IsCommandEnabled(ECommand::AdmissionTestSimulation));
+    frame.RunCommand(ECommand::WorkloadDefinition);
+    const QList<CWorkloadWindow*> windows = frame.findChildren<CWorkloadWindow*>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows[0]->isVisible());
+    QCOMPARE(windows[0]->windowTitle(), QString("Workload definition"));
+    QVERIFY(frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
+    QVERIFY(frame.IsCommandEnabled(ECommand::AdmissionTestSimulation));
+    // Closing hides it; the second command shows the same window again.
+    QVERIFY(!windows[0]->close());
+    QVERIFY(windows[0]->isHidden());
+    QVERIFY(frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
+    frame.RunCommand(ECommand::WorkloadDefinition);
+    QCOMPARE(frame.findChildren<CWorkloadWindow*>(), windows);
+    QVERIFY(windows[0]->isVisible());
+  }
+
   void startUpEnablesOnlyTheAlwaysCommands() {
     CMainFrame frame;
     for (const SCommand& command : Commands()) {
@@ -178,7 +199,7 @@ class MainFrameTest : public QObject {
     QVERIFY(frame.Action(ECommand::TrafficInformation)->isEnabled());
     QVERIFY(frame.Action(ECommand::SigmaRhoUtilities)->isEnabled());
     QVERIFY(frame.Action(ECommand::ReduceTrafficForDelay)->isEnabled());
-    QVERIFY(!frame.Action(ECommand::WorkloadDefinition)->isEnabled());  // its tool does not exist yet
+    QVERIFY(!frame.Action(ECommand::CompositeAggregation)->isEnabled());  // its tool does not exist yet
 
     // One traffic bar, docked at the top on its own row under the toolbar.
     QVERIFY(frame.TrafficBarWidget() != nullptr);

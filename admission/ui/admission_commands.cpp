@@ -1,0 +1,37 @@
+#include "admission/ui/admission_commands.h"
+
+#include "admission/ui/workload_window.h"
+#include "base/ui/run_state.h"
+#include "envelope/points/ui/envelope_progress_window.h"
+#include "traffic/ui/traffic_windows.h"
+
+namespace tarve {
+
+namespace {
+
+// The first use creates the window, later ones show it again.
+void OnWorkloadDefinition(SRunState& run) {
+  if (!run.pWorkloadWnd) {
+    std::function<bool(CTrafficLoadDlg&)> confirm = run.confirmTrafficLoad;
+    if (!confirm) confirm = [pParent = run.pParent](CTrafficLoadDlg& dlg) { return ConfirmTrafficLoad(pParent, dlg); };
+    RunEnvelopeFn runEnvelope = run.runEnvelope;
+    if (!runEnvelope)
+      runEnvelope = [pParent = run.pParent](std::span<const double> samples, double dInterval,
+                                            std::span<double> envelope) {
+        return RunEmpiricalEnvelope(pParent, samples, dInterval, envelope);
+      };
+    run.pWorkloadWnd = new CWorkloadWindow(run.pParent, run.pPrompts, std::move(confirm), std::move(runEnvelope));
+  }
+  static_cast<CWorkloadWindow*>(run.pWorkloadWnd.data())->ShowWorkload();
+}
+
+}  // namespace
+
+void RegisterAdmissionCommands(CCommandRegistry& registry) {
+  registry.Add({.eId = ECommand::WorkloadDefinition, .eMenu = EMenu::Schedulability,
+                .pszText = "Workload definition...",
+                .pszPrompt = "Load the workload to evaluate Admission Tests.\nSchedubality Workload definition",
+                .pszIconText = "WD", .handler = OnWorkloadDefinition});
+}
+
+}  // namespace tarve
