@@ -8,6 +8,9 @@
 
 namespace tarve {
 
+// The counters the progress window reads while a run goes on are read whole, without a lock.
+static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<double>::is_always_lock_free);
+
 namespace {
 
 // Moves the entries after uPos one place down over positions uPos .. uEnd-1.
