@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "envelope/piecewise/piecewise.h"
 
@@ -164,38 +165,53 @@ void SlackRemoveFlow(CSlackCurve& curve, std::span<const double> sigma, std::spa
   points.resize(uWrite);
 }
 
-double SlackMinShift(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho,
-                     uint32_t n, double dHorizon) {
+namespace {
+
+// The minimum shift, or, as soon as it is known to exceed dLimit, a value above dLimit (the
+// maximum only grows, so the verdict against dLimit is the same).
+double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
+                    double dHorizon, double dLimit) {
   const SDelayedEnvelope env(sigma, rho, n, 0.0, dHorizon, false);
   const std::vector<double>& x = env.mdX;
   std::vector<double> f(n + 1);
   for (uint32_t k = 0; k <= n; ++k) f[k] = env.mdRho[k] * x[k] + env.mdSigma[k];
   const std::vector<SSlackPoint>& points = curve.mPoints;
 
-  // The curve's points against the envelope: how long after the envelope reaches s_p the
-  // curve does.
+  // One pass over the curve. e1: each point against the envelope, how long after the envelope
+  // reaches s_p the curve does. e2: each rising segment of the curve against the envelope's
+  // breakpoints, how long after the envelope reaches f_k the curve does. A maximum does not
+  // depend on the order of its terms, so the pass gives what the two separate loops give.
   double e1 = 0.0;
-  for (const SSlackPoint& p : points) {
+  double e2 = 0.0;
+  const size_t uPoints = points.size();
+  for (size_t a = 0; a < uPoints; ++a) {
+    const SSlackPoint& p = points[a];
     for (uint32_t k = 0; k < n; ++k) {
       if (f[k] <= p.mdSlack && p.mdSlack < f[k + 1]) {
         const double tau = x[k] + (p.mdSlack - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k]);
         if (p.mdTime - tau > e1) e1 = p.mdTime - tau;
       }
     }
-  }
-  // The envelope's breakpoints against the curve's segments.
-  double e2 = 0.0;
-  for (uint32_t k = 0; k <= n; ++k) {
-    for (size_t a = 0; a + 1 < points.size(); ++a) {
-      const SSlackPoint& pa = points[a];
-      const SSlackPoint& pb = points[a + 1];
-      if (pa.mdSlack <= f[k] && f[k] < pb.mdSlack) {
-        const double tau = pa.mdTime + (f[k] - pa.mdSlack) * (pb.mdTime - pa.mdTime) / (pb.mdSlack - pa.mdSlack);
+    if (e1 > dLimit) return e1;
+    if (a + 1 == uPoints) break;
+    const SSlackPoint& pb = points[a + 1];
+    if (!(p.mdSlack < pb.mdSlack)) continue;  // s_a <= f_k < s_b needs a rising segment
+    for (uint32_t k = 0; k <= n; ++k) {
+      if (p.mdSlack <= f[k] && f[k] < pb.mdSlack) {
+        const double tau = p.mdTime + (f[k] - p.mdSlack) * (pb.mdTime - p.mdTime) / (pb.mdSlack - p.mdSlack);
         if (tau - x[k] > e2) e2 = tau - x[k];
       }
     }
+    if (e2 > dLimit) return e2;
   }
   return e1 > e2 ? e1 : e2;
+}
+
+}  // namespace
+
+double SlackMinShift(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho,
+                     uint32_t n, double dHorizon) {
+  return MinShiftUpTo(curve, sigma, rho, n, dHorizon, std::numeric_limits<double>::infinity());
 }
 
 namespace {
@@ -212,7 +228,7 @@ bool RCEDFAdmit(CSlackCurve& curve, std::span<const double> sigma, std::span<con
                 double pdDelay, uint32_t uC, uint32_t uM, double dHorizon) {
   const double dD = AdjustedDeadline(pdDelay, uC, uM);
   if (!(dD > 0.0) || n == 0) return false;
-  if (!curve.Empty() && !(SlackMinShift(curve, sigma, rho, n, dHorizon) <= dD)) return false;
+  if (!curve.Empty() && !(MinShiftUpTo(curve, sigma, rho, n, dHorizon, dD) <= dD)) return false;
   // Decided on the curve the flow would leave; the curve itself changes only on admission.
   if (!SlackMerge(curve, sigma, rho, n, dD, dHorizon, uC, curve.mScratch)) return false;
   curve.mPoints.swap(curve.mScratch);

@@ -7,9 +7,9 @@
 // bursts 0, b, 3b, 7b with b from 20 to 200 kbit) and deadlines from 10 to 500 ms, drawn from
 // the 15-bit generator seeded with 1. Flows are offered until the count is admitted on a link
 // of 2.6 Mb/s per flow; each benchmark iteration then decides one of 64 further flows and
-// releases it again when admitted, so the curve stays the same; every other candidate is
-// scaled up by the flow count (as much as all admitted flows together), so that about half of
-// them are refused. Every verdict of both versions
+// releases it again when admitted, so the curve stays the same. A second set holds the same
+// candidates scaled up by the flow count (as much as all admitted flows together), which are
+// mostly refused. Every verdict of both versions
 // must agree, on the way up and in the timed loop, and the curves must end equal bit for bit.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "admission/slack_curve.h"
@@ -243,13 +244,13 @@ struct SSetup {
   uint32_t muC = 0;
   tarve::CSlackCurve mCurve;
   SList mList;
-  std::vector<SFlow> mCandidates;
+  std::vector<SFlow> mCandidates[2];  // drawn, and scaled up by the flow count
   uint32_t muOffered = 0;
   bool mbAgree = true;
 };
 
 std::map<int64_t, SSetup> gSetups;
-std::map<int64_t, std::vector<bool>> gPlainVerdicts, gOurVerdicts;
+std::map<std::pair<int64_t, int64_t>, std::vector<bool>> gPlainVerdicts, gOurVerdicts;
 
 bool Admit(tarve::CSlackCurve& curve, const SFlow& f, uint32_t uC) {
   return tarve::RCEDFAdmit(curve, f.sigma, f.rho, 4, f.dD, uC, M, HORIZON);
@@ -273,11 +274,10 @@ SSetup& Setup(int64_t iFlows) {
   }
   for (uint32_t i = 0; i < CANDIDATES; ++i) {
     SFlow f = DrawFlow(random);
-    if (i % 2 == 1) {
-      for (double& d : f.rho) d *= static_cast<double>(iFlows);
-      for (double& d : f.sigma) d *= static_cast<double>(iFlows);
-    }
-    s.mCandidates.push_back(f);
+    s.mCandidates[0].push_back(f);
+    for (double& d : f.rho) d *= static_cast<double>(iFlows);
+    for (double& d : f.sigma) d *= static_cast<double>(iFlows);
+    s.mCandidates[1].push_back(f);
   }
   return s;
 }
@@ -295,10 +295,10 @@ bool SameCurve(const tarve::CSlackCurve& curve, const SList& list) {
 
 void BM_DecisionPlainList(benchmark::State& state) {
   SSetup& s = Setup(state.range(0));
-  std::vector<bool>& verdicts = gPlainVerdicts[state.range(0)];
+  std::vector<bool>& verdicts = gPlainVerdicts[{state.range(0), state.range(1)}];
   uint32_t i = 0;
   for (auto _ : state) {
-    const SFlow& f = s.mCandidates[i % CANDIDATES];
+    const SFlow& f = s.mCandidates[state.range(1)][i % CANDIDATES];
     const bool bAdmitted = ListAdmit(s.mList, f, s.muC);
     if (bAdmitted) ListRemoveFlow(s.mList, f, f.dD);
     if (verdicts.size() < CANDIDATES) verdicts.push_back(bAdmitted);
@@ -309,10 +309,10 @@ void BM_DecisionPlainList(benchmark::State& state) {
 
 void BM_DecisionSortedArray(benchmark::State& state) {
   SSetup& s = Setup(state.range(0));
-  std::vector<bool>& verdicts = gOurVerdicts[state.range(0)];
+  std::vector<bool>& verdicts = gOurVerdicts[{state.range(0), state.range(1)}];
   uint32_t i = 0;
   for (auto _ : state) {
-    const SFlow& f = s.mCandidates[i % CANDIDATES];
+    const SFlow& f = s.mCandidates[state.range(1)][i % CANDIDATES];
     const bool bAdmitted = Admit(s.mCurve, f, s.muC);
     if (bAdmitted) tarve::RCEDFRelease(s.mCurve, f.sigma, f.rho, 4, f.dD, s.muC, M, HORIZON);
     if (verdicts.size() < CANDIDATES) verdicts.push_back(bAdmitted);
@@ -321,8 +321,9 @@ void BM_DecisionSortedArray(benchmark::State& state) {
   state.counters["points"] = s.mCurve.Count();
 }
 
-BENCHMARK(BM_DecisionPlainList)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecisionSortedArray)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+// Arguments: admitted flows; 0 for the drawn candidates, 1 for the scaled ones.
+BENCHMARK(BM_DecisionPlainList)->ArgsProduct({{100, 500}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecisionSortedArray)->ArgsProduct({{100, 500}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -333,16 +334,22 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   bool bSame = true;
   for (auto& [iFlows, s] : gSetups) {
-    const std::vector<bool>& plain = gPlainVerdicts[iFlows];
-    const std::vector<bool>& ours = gOurVerdicts[iFlows];
-    uint32_t uAdmitted = 0;
-    for (bool b : ours) uAdmitted += b ? 1 : 0;
-    const bool bVerdicts = s.mbAgree && (plain.empty() || ours.empty() || plain == ours);
+    bool bVerdicts = s.mbAgree;
+    uint32_t uAdmitted[2] = {0, 0};
+    size_t uDecided[2] = {0, 0};
+    for (int64_t iKind = 0; iKind < 2; ++iKind) {
+      const std::vector<bool>& plain = gPlainVerdicts[{iFlows, iKind}];
+      const std::vector<bool>& ours = gOurVerdicts[{iFlows, iKind}];
+      if (!plain.empty() && !ours.empty() && plain != ours) bVerdicts = false;
+      for (bool b : ours) uAdmitted[iKind] += b ? 1 : 0;
+      uDecided[iKind] = ours.size();
+    }
     const bool bCurve = SameCurve(s.mCurve, s.mList);
     std::printf(
-        "%lld flows (%u offered, %u points): verdicts %s, curves %s; %u of the first %zu candidates admitted\n",
+        "%lld flows (%u offered, %u points): verdicts %s, curves %s; admitted %u of %zu drawn and %u of %zu scaled "
+        "candidates\n",
         static_cast<long long>(iFlows), s.muOffered, s.mCurve.Count(), bVerdicts ? "identical" : "DIFFERENT",
-        bCurve ? "identical" : "DIFFERENT", uAdmitted, ours.size());
+        bCurve ? "identical" : "DIFFERENT", uAdmitted[0], uDecided[0], uAdmitted[1], uDecided[1]);
     bSame = bSame && bVerdicts && bCurve;
     ListClear(s.mList);
   }

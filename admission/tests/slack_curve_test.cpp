@@ -114,6 +114,14 @@ TEST(RCEDFAdmit, NewPointsBeforeTheCurveAndInsideIt) {
   }
 }
 
+TEST(SlackMinShift, CurvePointsAgainstTheEnvelope) {
+  // 4000 t reaches the slacks 4000, 5000, 29000 of one flow's curve at 1, 1.25 and 7.25 s:
+  // the curve's last point comes 2.75 s after the envelope.
+  CSlackCurve curve;
+  ASSERT_TRUE(Admit(curve, TWO_SEGMENTS, 1.0));
+  EXPECT_EQ(SlackMinShift(curve, std::vector<double>{0.0}, std::vector<double>{4000.0}, 1, HORIZON), 2.75);
+}
+
 TEST(RCEDFAdmit, MinimumShiftDecidesAndEqualityPasses) {
   // Two flows leave (1, 4000) (2, 2000) (10, 18000). The envelope 0, 3000, 12000 at 0, 1, 10
   // s reaches 2000 at 2/3 s (1 1/3 s early) and the curve reaches 3000 at 2.5 s, 1.5 s after
