@@ -222,8 +222,11 @@ TEST(ShapeEnvelope, DelayBudgetRewritesTheEnvelope) {
   }
 }
 
-TEST(HullFlowEnvelope, FirstSegmentsOfTheHull) {
+// Three envelope points over 0.25, 1 and 2 s: 1000, 2500 and 3000 bits, hull rates 2000 and
+// 500 b/s, peak 4000 b/s.
+CEnvelopePoints ThreePoints() {
   CEnvelopePoints ep;
+  ep.mdPeak = 4000.0;
   ep.muNumPoints = 3;
   ep.mdInterval = 0.25;
   ep.muIntervals[0] = 1;
@@ -234,6 +237,20 @@ TEST(HullFlowEnvelope, FirstSegmentsOfTheHull) {
   ep.mdE[0] = 1000.0;
   ep.mdE[1] = 2500.0;
   ep.mdE[2] = 3000.0;
+  return ep;
+}
+
+TEST(FixedBurstFlowEnvelope, PeakThenTheRateOfAThousandPackets) {
+  // 1000 packets of 2 bits: the bucket of 2000 bits is the tangent of rate 500 at 1 s.
+  SEdfFlow flow;
+  FixedBurstFlowEnvelope(ThreePoints(), 2, flow);
+  ASSERT_EQ(flow.muNumSeg, 2u);
+  EXPECT_EQ(flow.mdRho, (std::vector<double>{4000.0, 500.0}));
+  EXPECT_EQ(flow.mdSigma, (std::vector<double>{0.0, 2000.0}));
+}
+
+TEST(HullFlowEnvelope, FirstSegmentsOfTheHull) {
+  const CEnvelopePoints ep = ThreePoints();
   struct SCase {
     uint32_t uRequested, uBuilt;
   } cases[] = {{3, 2}, {1, 1}};
