@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "base/random15.h"
+
 namespace tarve {
 namespace {
 
@@ -172,6 +174,48 @@ TEST(RCEDFAdmit, NonPositiveAdjustedDeadlineIsRejected) {
   CSlackCurve curve;
   EXPECT_FALSE(Admit(curve, TWO_SEGMENTS, 0.5, C, 2000));  // 0.5 - 0.5 = 0
   EXPECT_FALSE(Admit(curve, TWO_SEGMENTS, 0.0));
+  EXPECT_TRUE(curve.Empty());
+}
+
+TEST(RCEDFAdmit, TightLinkNeverGoesBelowZeroAndEmptiesWhenAllLeave) {
+  // Four-segment flows of about 1 Mb/s (peaks of 4 to 12 Mb/s) on a 3 Mb/s link over the real
+  // horizon: arrivals until the link refuses most of them, an admitted flow leaving after
+  // every third arrival.
+  constexpr uint32_t LINK = 3000000;
+  CRandom15 random(1);
+  CSlackCurve curve;
+  struct SAdmitted {
+    SFlow flow;
+    double dDelay;
+  };
+  std::vector<SAdmitted> admitted;
+  uint32_t uRefused = 0;
+  uint32_t uAccepted = 0;
+  for (int i = 0; i < 400; ++i) {
+    const double r = 500000.0 + static_cast<double>(random.Next()) * 30.0;
+    const double b = 20000.0 + static_cast<double>(random.Next()) * 5.0;
+    const SFlow flow{{0.0, b, 3.0 * b, 7.0 * b}, {8.0 * r, 4.0 * r, 2.0 * r, r}};
+    const double dDelay = 0.01 + static_cast<double>(random.Next()) / 32767.0 * 0.5;
+    const std::vector<SSlackPoint> before = Copy(curve);
+    if (RCEDFAdmit(curve, flow.sigma, flow.rho, 4, dDelay, LINK, 0, SLACK_HORIZON)) {
+      admitted.push_back({flow, dDelay});
+      ++uAccepted;
+    } else {
+      ++uRefused;
+      ExpectPoints(curve, before);
+    }
+    for (const SSlackPoint& point : curve.Points()) ASSERT_GE(point.mdSlack, 0.0) << "arrival " << i;
+    if (i % 3 == 2 && !admitted.empty()) {
+      const size_t uLeaving = random.Next() % admitted.size();
+      const SAdmitted& leaving = admitted[uLeaving];
+      RCEDFRelease(curve, leaving.flow.sigma, leaving.flow.rho, 4, leaving.dDelay, LINK, 0, SLACK_HORIZON);
+      admitted.erase(admitted.begin() + static_cast<std::ptrdiff_t>(uLeaving));
+    }
+  }
+  EXPECT_GT(uRefused, 100u) << uAccepted;
+  EXPECT_GT(uAccepted, 50u) << uRefused;
+  for (const SAdmitted& leaving : admitted)
+    RCEDFRelease(curve, leaving.flow.sigma, leaving.flow.rho, 4, leaving.dDelay, LINK, 0, SLACK_HORIZON);
   EXPECT_TRUE(curve.Empty());
 }
 
