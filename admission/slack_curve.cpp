@@ -1,0 +1,310 @@
+#include "admission/slack_curve.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "envelope/piecewise/piecewise.h"
+
+namespace tarve {
+
+namespace {
+
+// The flow's envelope delayed by D over n segments, and its breakpoints x_0 .. x_n.
+struct SDelayedEnvelope {
+  std::vector<double> mdSigma, mdRho, mdX;
+
+  SDelayedEnvelope(std::span<const double> sigma, std::span<const double> rho, uint32_t n, double dD,
+                   double dHorizon, bool bShift)
+      : mdSigma(sigma.begin(), sigma.begin() + n), mdRho(rho.begin(), rho.begin() + n), mdX(n + 1) {
+    mdSigma.push_back(0.0);
+    mdRho.push_back(0.0);
+    if (bShift) ShiftEnvelope(mdSigma, mdRho, n, dD);
+    EnvelopeBreakpoints(mdSigma, mdRho, mdX, n, dHorizon);
+    muN = n;
+  }
+  double Eval(double dT) const { return EvalPiecewiseLinearEnvelope(mdRho, mdSigma, muN, dT); }
+  bool Covers(double dT) const { return mdX[0] <= dT && dT <= mdX[muN]; }
+
+  uint32_t muN = 0;
+};
+
+}  // namespace
+
+bool SlackInsertPoint(CSlackCurve& curve, double dTime, double dValue) {
+  std::vector<SSlackPoint>& points = curve.mPoints;
+  auto it = std::lower_bound(points.begin(), points.end(), dTime,
+                             [](const SSlackPoint& p, double t) { return p.mdTime < t; });
+  if (it != points.end() && it->mdTime == dTime) {
+    it->muRefs += 1;
+    return true;
+  }
+  points.insert(it, SSlackPoint{dTime, dValue, 1});
+  return false;
+}
+
+void SlackRemovePoint(CSlackCurve& curve, uint32_t uIndex) {
+  assert(uIndex < curve.mPoints.size() && "uIndex < muCount");
+  curve.mPoints.erase(curve.mPoints.begin() + uIndex);
+}
+
+void SlackClear(CSlackCurve& curve) {
+  curve.mPoints.clear();
+  curve.mPoints.shrink_to_fit();
+  curve.mScratch.clear();
+  curve.mScratch.shrink_to_fit();
+}
+
+void ShiftEnvelope(std::span<double> sigma, std::span<const double> rho, uint32_t n, double dD) {
+  for (uint32_t k = 0; k < n; ++k) sigma[k] -= rho[k] * dD;
+}
+
+void EnvelopeBreakpoints(std::span<double> sigma, std::span<double> rho, std::span<double> x, uint32_t n,
+                         double dHorizon) {
+  assert(n >= 1 && sigma.size() > n && rho.size() > n && x.size() > n && "n + 1 entries, n >= 1");
+  x[0] = -sigma[0] / rho[0];
+  for (uint32_t k = 1; k < n; ++k) x[k] = (sigma[k] - sigma[k - 1]) / (rho[k - 1] - rho[k]);
+  x[n] = dHorizon;
+  sigma[n] = sigma[n - 1];
+  rho[n] = rho[n - 1];
+}
+
+bool SlackMerge(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
+                double dD, double dHorizon, uint32_t uC, std::vector<SSlackPoint>& out) {
+  const SDelayedEnvelope env(sigma, rho, n, dD, dHorizon, true);
+  const double dC = static_cast<double>(uC);
+  // The breakpoints in ascending order; one that repeats an earlier one only adds a reference.
+  std::vector<double> times(env.mdX);
+  std::sort(times.begin(), times.end());
+  const std::vector<SSlackPoint>& old = curve.mPoints;
+  out.clear();
+  out.reserve(old.size() + times.size());
+  bool bOk = true;
+
+  if (old.empty()) {
+    for (size_t k = 0; k < times.size(); ++k) {
+      if (!out.empty() && out.back().mdTime == times[k]) {
+        out.back().muRefs += 1;
+        continue;
+      }
+      const double dSlack = dC * times[k] - env.Eval(times[k]);
+      if (dSlack < 0.0) bOk = false;
+      out.push_back(SSlackPoint{times[k], dSlack, 1});
+    }
+    return bOk;
+  }
+
+  // One walk over the old points and the new breakpoints in time order. A new point inside the
+  // old curve's span takes the old curve's value interpolated between the last old point passed
+  // (t_prev, s_prev, before its update) and the next old one, minus the new flow.
+  const double dFirst = old.front().mdTime;
+  const double dLast = old.back().mdTime;
+  double dPrevTime = times[0] < dFirst ? times[0] : dFirst;
+  double dPrevSlack = times[0] < dFirst ? -1.0 : old.front().mdSlack;
+  size_t i = 0, k = 0;
+  while (i < old.size() || k < times.size()) {
+    SSlackPoint point;
+    if (i < old.size() && (k == times.size() || old[i].mdTime <= times[k])) {
+      point = old[i++];
+      while (k < times.size() && times[k] == point.mdTime) {
+        point.muRefs += 1;
+        ++k;
+      }
+      dPrevTime = point.mdTime;
+      dPrevSlack = point.mdSlack;
+      if (env.Covers(point.mdTime)) point.mdSlack -= env.Eval(point.mdTime);
+    } else {
+      point.mdTime = times[k++];
+      point.muRefs = 1;
+      while (k < times.size() && times[k] == point.mdTime) {
+        point.muRefs += 1;
+        ++k;
+      }
+      const double t = point.mdTime;
+      const double e = env.Eval(t);
+      if (t < dFirst || t > dLast) {
+        point.mdSlack = dC * t - e;
+      } else {
+        const SSlackPoint& q = old[i];
+        point.mdSlack = dPrevSlack + (t - dPrevTime) * (q.mdSlack - dPrevSlack) / (q.mdTime - dPrevTime) - e;
+      }
+    }
+    if (point.mdSlack < 0.0) bOk = false;
+    out.push_back(point);
+  }
+  return bOk;
+}
+
+bool SlackAddFlow(CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
+                  double dD, double dHorizon, uint32_t uC) {
+  const bool bOk = SlackMerge(curve, sigma, rho, n, dD, dHorizon, uC, curve.mScratch);
+  curve.mPoints.swap(curve.mScratch);
+  return bOk;
+}
+
+void SlackRemoveFlow(CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
+                     double dD, double dHorizon) {
+  const SDelayedEnvelope env(sigma, rho, n, dD, dHorizon, true);
+  std::vector<SSlackPoint>& points = curve.mPoints;
+  size_t uWrite = 0, uRead = 0;
+  uint32_t k = 0;
+  bool bDone = false;
+  for (; uRead < points.size() && !bDone; ++uRead) {
+    SSlackPoint point = points[uRead];
+    if (env.Covers(point.mdTime)) point.mdSlack += env.Eval(point.mdTime);
+    if (point.mdTime == env.mdX[k]) {
+      bDone = k == n;
+      k += 1;
+      if (point.muRefs > 0) point.muRefs -= 1;
+      if (point.muRefs == 0) continue;
+    }
+    points[uWrite++] = point;
+  }
+  for (; uRead < points.size(); ++uRead) points[uWrite++] = points[uRead];
+  points.resize(uWrite);
+}
+
+namespace {
+
+// The minimum shift, or, as soon as it is known to exceed dLimit, a value above dLimit (the
+// maximum only grows, so the verdict against dLimit is the same).
+double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
+                    double dHorizon, double dLimit) {
+  const SDelayedEnvelope env(sigma, rho, n, 0.0, dHorizon, false);
+  const std::vector<double>& x = env.mdX;
+  std::vector<double> f(n + 1);
+  for (uint32_t k = 0; k <= n; ++k) f[k] = env.mdRho[k] * x[k] + env.mdSigma[k];
+  const std::vector<SSlackPoint>& points = curve.mPoints;
+
+  // One pass over the curve. e1: each point against the envelope, how long after the envelope
+  // reaches s_p the curve does. e2: each rising segment of the curve against the envelope's
+  // breakpoints, how long after the envelope reaches f_k the curve does. A maximum does not
+  // depend on the order of its terms, so the pass gives what the two separate loops give.
+  double e1 = 0.0;
+  double e2 = 0.0;
+  const size_t uPoints = points.size();
+  for (size_t a = 0; a < uPoints; ++a) {
+    const SSlackPoint& p = points[a];
+    for (uint32_t k = 0; k < n; ++k) {
+      if (f[k] <= p.mdSlack && p.mdSlack < f[k + 1]) {
+        const double tau = x[k] + (p.mdSlack - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k]);
+        if (p.mdTime - tau > e1) e1 = p.mdTime - tau;
+      }
+    }
+    if (e1 > dLimit) return e1;
+    if (a + 1 == uPoints) break;
+    const SSlackPoint& pb = points[a + 1];
+    if (!(p.mdSlack < pb.mdSlack)) continue;  // s_a <= f_k < s_b needs a rising segment
+    for (uint32_t k = 0; k <= n; ++k) {
+      if (p.mdSlack <= f[k] && f[k] < pb.mdSlack) {
+        const double tau = p.mdTime + (f[k] - p.mdSlack) * (pb.mdTime - p.mdTime) / (pb.mdSlack - p.mdSlack);
+        if (tau - x[k] > e2) e2 = tau - x[k];
+      }
+    }
+    if (e2 > dLimit) return e2;
+  }
+  return e1 > e2 ? e1 : e2;
+}
+
+}  // namespace
+
+double SlackMinShift(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho,
+                     uint32_t n, double dHorizon) {
+  return MinShiftUpTo(curve, sigma, rho, n, dHorizon, std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+double AdjustedDeadline(double pdDelay, uint32_t uC, uint32_t uM) {
+  double dD = pdDelay;
+  if (uM > 0) dD -= static_cast<double>(uM) / static_cast<double>(uC);
+  return dD;
+}
+
+}  // namespace
+
+bool RCEDFAdmit(CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
+                double pdDelay, uint32_t uC, uint32_t uM, double dHorizon) {
+  const double dD = AdjustedDeadline(pdDelay, uC, uM);
+  if (!(dD > 0.0) || n == 0) return false;
+  if (!curve.Empty() && !(MinShiftUpTo(curve, sigma, rho, n, dHorizon, dD) <= dD)) return false;
+  // Decided on the curve the flow would leave; the curve itself changes only on admission.
+  if (!SlackMerge(curve, sigma, rho, n, dD, dHorizon, uC, curve.mScratch)) return false;
+  curve.mPoints.swap(curve.mScratch);
+  return true;
+}
+
+void RCEDFRelease(CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
+                  double pdDelay, uint32_t uC, uint32_t uM, double dHorizon) {
+  const double dD = AdjustedDeadline(pdDelay, uC, uM);
+  if (!(dD > 0.0) || n == 0) return;
+  SlackRemoveFlow(curve, sigma, rho, n, dD, dHorizon);
+}
+
+bool RCEDFAdmit(CSlackCurve& curve, const SEdfFlow& flow, uint32_t uC, uint32_t uM, double dHorizon) {
+  return RCEDFAdmit(curve, flow.mdSigma, flow.mdRho, flow.muNumSeg, flow.mdD, uC, uM, dHorizon);
+}
+
+void RCEDFRelease(CSlackCurve& curve, const SEdfFlow& flow, uint32_t uC, uint32_t uM, double dHorizon) {
+  RCEDFRelease(curve, flow.mdSigma, flow.mdRho, flow.muNumSeg, flow.mdD, uC, uM, dHorizon);
+}
+
+double ShapeEnvelope(std::span<double> rho, std::span<double> sigma, uint32_t& n, double ppdDelay,
+                     uint32_t uDivisor) {
+  assert(ppdDelay > 0.0 && "ppdDelay > 0.0");
+  assert(n >= 1 && uDivisor >= 1 && "n >= 1, divisor >= 1");
+  if (!(ppdDelay > 0.0) || n == 0 || uDivisor == 0) return 0.0;
+  double ds = (1.0 - 1.0 / static_cast<double>(uDivisor)) * ppdDelay;
+  const uint32_t uLast = n - 1;
+  if (sigma[uLast] / rho[uLast] <= ds) {
+    ds = sigma[uLast] / rho[uLast];
+    rho[0] = rho[uLast];
+    sigma[0] = 0.0;
+    n = 1;
+    return ds;
+  }
+  if (ds == 0.0) return 0.0;
+  std::vector<double> x(n);
+  x[0] = 0.0;
+  for (uint32_t k = 1; k < n; ++k) x[k] = (sigma[k] - sigma[k - 1]) / (rho[k - 1] - rho[k]);
+  uint32_t j = uLast;
+  for (uint32_t k = 0; k < n; ++k) {
+    if (EvalPiecewiseLinearEnvelope(rho, sigma, n, x[k]) - (x[k] + ds) * rho[k] >= 0.0) {
+      j = k;
+      break;
+    }
+  }
+  const double dRate = std::ceil(EvalPiecewiseLinearEnvelope(rho, sigma, n, x[j]) / (x[j] + ds));
+  rho[0] = dRate;
+  sigma[0] = 0.0;
+  uint32_t k = j;
+  while (k < n && std::floor(rho[k]) == rho[0]) k += 1;
+  if (k == 0) k = 1;
+  for (uint32_t i = k; i < n; ++i) {
+    sigma[i - k + 1] = std::ceil(sigma[i] - ds * rho[i]);
+    rho[i - k + 1] = rho[i];
+  }
+  n = n - k + 1;
+  return ds;
+}
+
+double ShapeEnvelope(SEdfFlow& flow, double ppdDelay, uint32_t uDivisor) {
+  return ShapeEnvelope(flow.mdRho, flow.mdSigma, flow.muNumSeg, ppdDelay, uDivisor);
+}
+
+void FixedBurstFlowEnvelope(const CEnvelopePoints& ep, uint32_t uM, SEdfFlow& flow) {
+  const CPiecewiseLinearEnvelope envelope = FixedBurstEnvelope(ep, static_cast<double>(uM));
+  flow.mdRho.assign(envelope.mdRho.begin(), envelope.mdRho.begin() + 2);
+  flow.mdSigma.assign(envelope.mdSigma.begin(), envelope.mdSigma.begin() + 2);
+  flow.muNumSeg = 2;
+}
+
+void HullFlowEnvelope(const CEnvelopePoints& ep, uint32_t uCount, SEdfFlow& flow) {
+  flow.mdRho.assign(uCount, 0.0);
+  flow.mdSigma.assign(uCount, 0.0);
+  flow.muNumSeg = uCount;
+  BuildPiecewiseLinearEnvelope(ep, flow.mdRho, flow.mdSigma, flow.muNumSeg);
+}
+
+}  // namespace tarve
