@@ -20,6 +20,16 @@ double SlackDeadline(double dDelay, uint32_t uC, uint32_t uM) {
   return dDelay;
 }
 
+bool CSlackCurveAdmission::Admit(std::span<const double> sigma, std::span<const double> rho, double dDelay,
+                                 uint32_t uC, uint32_t uM, double dHorizon) {
+  return RCEDFAdmit(mCurve, sigma, rho, static_cast<uint32_t>(rho.size()), dDelay, uC, uM, dHorizon);
+}
+
+void CSlackCurveAdmission::Release(std::span<const double> sigma, std::span<const double> rho, double dDelay,
+                                   uint32_t uC, uint32_t uM, double dHorizon) {
+  RCEDFRelease(mCurve, sigma, rho, static_cast<uint32_t>(rho.size()), dDelay, uC, uM, dHorizon);
+}
+
 CSlackCurveTest::CSlackCurveTest(AdmissionTestParameters& params, std::unique_ptr<CSlackAdmission> pCurve,
                                  SLoadNeeds needs)
     : CAdmissionTest(params, needs), mpCurve(std::move(pCurve)) {

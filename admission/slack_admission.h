@@ -9,11 +9,9 @@
 #include <span>
 
 #include "admission/admission_test.h"
+#include "admission/slack_curve.h"
 
 namespace tarve {
-
-// The horizon at which every flow's breakpoints end, in seconds.
-constexpr double SLACK_HORIZON = 1600.0;
 
 // The slack curve as the tests use it. Admit decides for a flow with envelope (sigma, rho)
 // and deadline dDelay and, when it admits, adds the flow; a rejected flow leaves the curve
@@ -28,6 +26,21 @@ class CSlackAdmission {
                        uint32_t uM, double dHorizon) = 0;
   // Empties the curve.
   virtual void Clear() = 0;
+};
+
+// The link's slack curve (CSlackCurve) behind the tests' interface: RCEDFAdmit decides and
+// adds, RCEDFRelease gives a flow back, SlackClear empties it.
+class CSlackCurveAdmission : public CSlackAdmission {
+ public:
+  bool Admit(std::span<const double> sigma, std::span<const double> rho, double dDelay, uint32_t uC, uint32_t uM,
+             double dHorizon) override;
+  void Release(std::span<const double> sigma, std::span<const double> rho, double dDelay, uint32_t uC, uint32_t uM,
+               double dHorizon) override;
+  void Clear() override { SlackClear(mCurve); }
+  const CSlackCurve& Curve() const { return mCurve; }
+
+ private:
+  CSlackCurve mCurve;
 };
 
 // The deadline the slack curve sees for a flow's deadline dDelay: dDelay - M / C, or dDelay
@@ -58,7 +71,9 @@ class CSlackCurveTest : public CAdmissionTest {
 // reservation that is not positive is a rejection.
 class CRCEDFLBTest : public CSlackCurveTest {
  public:
-  CRCEDFLBTest(AdmissionTestParameters& params, std::unique_ptr<CSlackAdmission> pCurve)
+  // On the link's own slack curve, or on the one given (tests hand a recording one).
+  explicit CRCEDFLBTest(AdmissionTestParameters& params,
+                        std::unique_ptr<CSlackAdmission> pCurve = std::make_unique<CSlackCurveAdmission>())
       : CSlackCurveTest(params, std::move(pCurve)) {}
   const char* GetName() const override { return "RC-EDF(LB) "; }
   char GetCode() const override { return 'L'; }

@@ -199,5 +199,24 @@ TEST(RCEDFLBTest, ANonPositiveRateOrDeadlineIsARejection) {
   }
 }
 
+TEST(RCEDFLBTest, OnTheLinksCurveTheReservationsFillTheLinkAndNoMore) {
+  // Each flow reserves R = 400 b/s of the 800 b/s link (1600 / 4 at H = 1, D = 2.125): two fit,
+  // a third would leave the curve below 0 at the horizon and is rejected with the curve as it was.
+  AdmissionTestParameters params = LbLink();
+  CRCEDFLBTest test(params);
+  test.Reset();
+  for (uint32_t uFlow = 1; uFlow <= 2; ++uFlow) {
+    ASSERT_TRUE(test.AddFlow(uFlow, 0, 1, 2.125, 10.0, 0.0));
+    EXPECT_TRUE(test.TestFlow(uFlow)) << "flow " << uFlow;
+  }
+  ASSERT_TRUE(test.AddFlow(3, 0, 1, 2.125, 10.0, 0.0));
+  EXPECT_FALSE(test.TestFlow(3));
+  EXPECT_EQ(test.Failures(), 1u);
+  // The first departure makes room for the next arrival.
+  ASSERT_TRUE(test.RemoveFlow(1, true));
+  ASSERT_TRUE(test.AddFlow(4, 0, 1, 2.125, 10.0, 1.0));
+  EXPECT_TRUE(test.TestFlow(4));
+}
+
 }  // namespace
 }  // namespace tarve
