@@ -70,25 +70,23 @@ bool CEvaluateTestsDlg::OnTestAll(CPrompts& prompts) {
   return bAll;
 }
 
-bool CEvaluateTestsDlg::RunTest(EEvaluateTest eTest, CPrompts& prompts) {
-  if (mpWorkload == nullptr) {
-    prompts.MessageBox(NO_WORKLOAD_INFO_MESSAGE, EIcon::Error);
-    return false;
-  }
+std::optional<std::string> CEvaluateTestsDlg::Refusal(EEvaluateTest eTest) const {
+  if (mpWorkload == nullptr) return NO_WORKLOAD_INFO_MESSAGE;
   // What a test needs besides the envelope points is checked before anything is logged.
   std::optional<std::string> missing;
   if (eTest == EEvaluateTest::EDFExact) missing = mpWorkload->MissingLoadData(ELoadData::EmpiricalEnvelope);
   if (eTest == EEvaluateTest::RCEDFSTS || eTest == EEvaluateTest::RCEDFSHS)
     missing = mpWorkload->MissingLoadData(ELoadData::Segments);
-  if (missing) {
-    prompts.MessageBox(*missing, EIcon::Error);
-    return false;
-  }
-  if (!IsGPS(eTest) && muHops == 0) {
-    prompts.MessageBox(NO_HOPS_MESSAGE, EIcon::Error);
-    return false;
-  }
+  if (missing) return missing;
+  if (!IsGPS(eTest) && muHops == 0) return std::string(NO_HOPS_MESSAGE);
+  return std::nullopt;
+}
 
+bool CEvaluateTestsDlg::RunTest(EEvaluateTest eTest, CPrompts& prompts) {
+  if (const std::optional<std::string> refusal = Refusal(eTest)) {
+    prompts.MessageBox(*refusal, EIcon::Error);
+    return false;
+  }
   if (eTest == EEvaluateTest::EDFHull)
     LogMessage("EDF(Concave Hull)Schedulability Test   Segments = %u...", muSegments);
   else

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "admission/workload.h"
@@ -59,6 +60,10 @@ class CEvaluateTestsDlg {
   bool OnRCEDFSHS(CPrompts& prompts) { return OnTest(EEvaluateTest::RCEDFSHS, prompts); }
   // "Test ALL": the eight buttons in TEST_ALL_ORDER; true when every one passed.
   bool OnTestAll(CPrompts& prompts);
+
+  // The message box a button shows instead of running (no workload, a load without the
+  // samples or segments the test reads, no hop for an EDF test); nullopt when it can run.
+  std::optional<std::string> Refusal(EEvaluateTest eTest) const;
 
   bool OK(EEvaluateTest eTest) const { return mbOK[static_cast<uint32_t>(eTest)]; }
 

@@ -178,22 +178,26 @@ TEST(EvaluateTestsDlg, STSAdmitsAShortBurstAsAConstantRateFlow) {
 TEST(EvaluateTestsDlg, RefusesWithoutWorkloadOrWithoutTheDataATestNeeds) {
   struct SCase {
     bool bWorkload, bEnv, bSegments;
+    uint32_t uHops;
     EEvaluateTest eTest;
     const char* pszMessage;
   };
   const SCase cases[] = {
-      {false, true, true, EEvaluateTest::GPS, "Error obtaining workload information"},
-      {true, false, true, EEvaluateTest::EDFExact,
+      {false, true, true, 1, EEvaluateTest::GPS, "Error obtaining workload information"},
+      {true, false, true, 1, EEvaluateTest::EDFExact,
        "The load 0 (alpha) has no empirical envelope: read its .env file before running this test"},
-      {true, true, false, EEvaluateTest::RCEDFSTS,
+      {true, true, false, 1, EEvaluateTest::RCEDFSTS,
        "The load 0 (alpha) has no segments envelope: read its .tse file before running this test"},
-      {true, true, false, EEvaluateTest::RCEDFSHS,
+      {true, true, false, 1, EEvaluateTest::RCEDFSHS,
        "The load 0 (alpha) has no segments envelope: read its .tse file before running this test"},
+      {true, true, true, 0, EEvaluateTest::EDFExact, "The EDF tests need a hop count of at least 1"},
+      {true, true, true, 0, EEvaluateTest::EDFHull, "The EDF tests need a hop count of at least 1"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszMessage);
     CWorkload workload = HandWorkload(1, c.bEnv, c.bSegments);
     CEvaluateTestsDlg dlg = HandDlg(c.bWorkload ? &workload : nullptr);
+    dlg.muHops = c.uHops;
     dlg.mbOK.fill(true);
     CRecordingPrompts prompts;
     CLogCapture log;
