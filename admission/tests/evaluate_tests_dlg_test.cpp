@@ -123,16 +123,19 @@ TEST(EvaluateTestsDlg, EDFExactLogsNodesAndPeaksAndPassesOnEquality) {
   }
 }
 
-// The envelope ((1000, 0), (r, b)) at D = 2.25 s, with r about 385 b/s and b about 729 bits
-// at C = 2500 b/s. Before D only the packet M = 100 is demanded, exactly the 100 bits of the
+// The envelope ((1000, 0), (r, b)) at D = 2.25 s; at C = 2500 b/s Dtot = 0.1 s, so
+// r = 1600 / 4.15 = 385.54 and b = 1500 - 2 x 385.54 = 728.92. Before D only the packet M = 100 is demanded, exactly the 100 bits of the
 // first step at 2500 b/s, 40 too many at 1000 b/s. Six flows fit; seven take 1.08 of the link
 // over the horizon.
 TEST(EvaluateTestsDlg, RCEDFLBDecidesOnTheReservationsTokenBuckets) {
   struct SCase {
     uint32_t uC, uN;
     bool bOK;
+    const char* pszRow;
   };
-  for (const SCase& c : {SCase{2500, 6, true}, SCase{2500, 7, false}, SCase{1000, 1, false}}) {
+  for (const SCase& c : {SCase{2500, 6, true, "               alpha    6          728          385         1000 "},
+                         SCase{2500, 7, false, "               alpha    7          728          385         1000 "},
+                         SCase{1000, 1, false, "               alpha    1          700          400         1000 "}}) {
     SCOPED_TRACE(testing::Message() << c.uC << " " << c.uN);
     CWorkload workload = HandWorkload(c.uN);
     CEvaluateTestsDlg dlg = HandDlg(&workload);
@@ -142,6 +145,7 @@ TEST(EvaluateTestsDlg, RCEDFLBDecidesOnTheReservationsTokenBuckets) {
     EXPECT_EQ(dlg.OnRCEDFLB(prompts), c.bOK);
     ASSERT_EQ(log.Texts().size(), 5u);
     EXPECT_EQ(log.Texts()[0], "EDF LB Schedulability Test...");
+    EXPECT_EQ(log.Texts()[3], c.pszRow);
     EXPECT_EQ(log.Texts()[4], c.bOK ? "Test OK" : "Test FAIL");
     EXPECT_EQ(dlg.OK(EEvaluateTest::RCEDFLB), c.bOK);
     EXPECT_TRUE(prompts.Records().empty());
