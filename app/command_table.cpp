@@ -17,9 +17,6 @@ namespace {
 void RegisterPendingCommands(CCommandRegistry& registry) {
   using C = ECommand;
   using K = ECondition;
-  registry.Add({.eId = C::EvaluateAdmissionTests, .eMenu = EMenu::Schedulability, .pszText = "Evaluate Admission Tests",
-                .pszPrompt = "Evaluate if the workload is schedulable for different service disciplines",
-                .eCondition = K::WorkloadWindow});
   registry.Add({.eId = C::AdmissionTestSimulation, .eMenu = EMenu::Schedulability,
                 .pszText = "Admission test simulation...",
                 .pszPrompt = "Simulate the efficiency of different admission test disciplines\nAdmission test simulation",

@@ -33,5 +33,7 @@ void AddExperimentalCommands(CLI::App& app, SRun& run);
 void AddBufferCommands(CLI::App& app, SRun& run);
 // "workload show" and "load prepare" (the workload of the admission tests).
 void AddWorkloadCommands(CLI::App& app, SRun& run);
+// "evaluate" ("Evaluate Admission Tests").
+void AddEvaluateCommands(CLI::App& app, SRun& run);
 
 }  // namespace tarve::cli

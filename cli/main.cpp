@@ -38,6 +38,7 @@ constexpr std::pair<const char*, const char*> COMMAND_GROUPS[] = {
     {"equations", "Network parameters and equations"},
     {"workload", "Admission control"},
     {"load", "Admission control"},
+    {"evaluate", "Admission control"},
 };
 
 void GroupCommands(CLI::App& app) {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   AddNetworkCommands(app, run);
   AddEquationsCommands(app, run);
   AddWorkloadCommands(app, run);
+  AddEvaluateCommands(app, run);
   GroupCommands(app);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
   try {

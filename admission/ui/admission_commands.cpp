@@ -1,5 +1,6 @@
 #include "admission/ui/admission_commands.h"
 
+#include "admission/ui/evaluate_tests_window.h"
 #include "admission/ui/workload_window.h"
 #include "base/ui/run_state.h"
 #include "envelope/points/ui/envelope_progress_window.h"
@@ -25,6 +26,17 @@ void OnWorkloadDefinition(SRunState& run) {
   static_cast<CWorkloadWindow*>(run.pWorkloadWnd.data())->ShowWorkload();
 }
 
+// Every use opens a new window on the workload of the workload window.
+void OnEvaluateAdmissionTests(SRunState& run) {
+  auto* pWorkloadWnd = static_cast<CWorkloadWindow*>(run.pWorkloadWnd.data());
+  QPointer<QWidget> pGuard = run.pWorkloadWnd;
+  auto* pWindow = new CEvaluateTestsWindow(run.pParent, run.pPrompts, pWorkloadWnd ? &pWorkloadWnd->Workload() : nullptr,
+                                           [pGuard] {
+                                             if (pGuard) static_cast<CWorkloadWindow*>(pGuard.data())->Refresh();
+                                           });
+  pWindow->show();
+}
+
 }  // namespace
 
 void RegisterAdmissionCommands(CCommandRegistry& registry) {
@@ -32,6 +44,10 @@ void RegisterAdmissionCommands(CCommandRegistry& registry) {
                 .pszText = "Workload definition...",
                 .pszPrompt = "Load the workload to evaluate Admission Tests.\nSchedubality Workload definition",
                 .pszIconText = "WD", .handler = OnWorkloadDefinition});
+  registry.Add({.eId = ECommand::EvaluateAdmissionTests, .eMenu = EMenu::Schedulability,
+                .pszText = "Evaluate Admission Tests",
+                .pszPrompt = "Evaluate if the workload is schedulable for different service disciplines",
+                .eCondition = ECondition::WorkloadWindow, .handler = OnEvaluateAdmissionTests});
 }
 
 }  // namespace tarve
