@@ -79,6 +79,8 @@ std::optional<std::string> CEvaluateTestsDlg::Refusal(EEvaluateTest eTest) const
     missing = mpWorkload->MissingLoadData(ELoadData::Segments);
   if (missing) return missing;
   if (!IsGPS(eTest) && muHops == 0) return std::string(NO_HOPS_MESSAGE);
+  if (eTest == EEvaluateTest::EDFHull && (muSegments == 0 || muSegments >= MAX_ENVELOPE_POINTS))
+    return std::string(HULL_SEGMENTS_MESSAGE);
   return std::nullopt;
 }
 

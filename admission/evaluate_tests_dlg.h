@@ -21,6 +21,8 @@ namespace tarve {
 
 constexpr const char* NO_WORKLOAD_INFO_MESSAGE = "Error obtaining workload information";
 constexpr const char* NO_HOPS_MESSAGE = "The EDF tests need a hop count of at least 1";
+// A hull has fewer segments than the envelope points have points.
+constexpr const char* HULL_SEGMENTS_MESSAGE = "Please, introduce a number of segments from 1 to 999";
 
 // The buttons, in the order of their "OK?" boxes.
 enum class EEvaluateTest : uint32_t { GPS, GPSShaper, EDFExact, EDFHull, EDFFixedBurst, RCEDFLB, RCEDFSTS, RCEDFSHS };

@@ -185,6 +185,7 @@ TEST(EvaluateTestsDlg, RefusesWithoutWorkloadOrWithoutTheDataATestNeeds) {
     uint32_t uHops;
     EEvaluateTest eTest;
     const char* pszMessage;
+    uint32_t uSegments = 4;
   };
   const SCase cases[] = {
       {false, true, true, 1, EEvaluateTest::GPS, "Error obtaining workload information"},
@@ -196,12 +197,16 @@ TEST(EvaluateTestsDlg, RefusesWithoutWorkloadOrWithoutTheDataATestNeeds) {
        "The load 0 (alpha) has no segments envelope: read its .tse file before running this test"},
       {true, true, true, 0, EEvaluateTest::EDFExact, "The EDF tests need a hop count of at least 1"},
       {true, true, true, 0, EEvaluateTest::EDFHull, "The EDF tests need a hop count of at least 1"},
+      {true, true, true, 1, EEvaluateTest::EDFHull, "Please, introduce a number of segments from 1 to 999", 0},
+      {true, true, true, 1, EEvaluateTest::EDFHull, "Please, introduce a number of segments from 1 to 999",
+       4294967295u},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszMessage);
     CWorkload workload = HandWorkload(1, c.bEnv, c.bSegments);
     CEvaluateTestsDlg dlg = HandDlg(c.bWorkload ? &workload : nullptr);
     dlg.muHops = c.uHops;
+    dlg.muSegments = c.uSegments;
     dlg.mbOK.fill(true);
     CRecordingPrompts prompts;
     CLogCapture log;
