@@ -57,6 +57,13 @@ class CEvaluateTestsWindowTest : public QObject {
     QVERIFY(!qtest::Child<QCheckBox>(*mpWindow, "GPSOK")->isChecked());
   }
 
+  // The path terms fit their read-only fields: ten significant digits, as the settings keep Dtot.
+  void showsThePathTermsInTenDigits() {
+    Click("GPS");
+    QCOMPARE(Field("Ctot")->text(), QString("428"));
+    QCOMPARE(Field("Dtot")->text(), QString("2.761290323e-06"));
+  }
+
   // M = 100, MTU = 250 and C = 1000 reserve 400 b/s per flow: 800 of 1000.
   void aButtonTakesTheFieldsAndTicksItsBox() {
     Field("BW")->setText("1000");

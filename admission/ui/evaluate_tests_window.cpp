@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/field_text.h"
 #include "base/ui/fields.h"
 
 namespace tarve {
@@ -28,8 +29,8 @@ CEvaluateTestsWindow::CEvaluateTestsWindow(QWidget* pParent, CPrompts* pPrompts,
   mpMTU = NewField(this, "MTU", false, 100);
   mpM = NewField(this, "M", false, 100);
   mpHops = NewField(this, "Hops", false, 100);
-  mpCtot = NewField(this, "Ctot", true, 100);
-  mpDtot = NewField(this, "Dtot", true, 100);
+  mpCtot = NewField(this, "Ctot", true, 120);
+  mpDtot = NewField(this, "Dtot", true, 120);
   mpSegments = NewField(this, "Segments", false, 100);
   auto* pFields = new QGridLayout;
   int iRow = 0;
@@ -89,8 +90,9 @@ void CEvaluateTestsWindow::ToWidgets() {
   mpMTU->setText(QString::number(mDlg.muMTU));
   mpM->setText(QString::number(mDlg.muM));
   mpHops->setText(QString::number(mDlg.muHops));
-  ShowNumberField(mpCtot, mDlg.mdCtot);
-  ShowNumberField(mpDtot, mDlg.mdDtot);
+  // Ten significant digits fit the read-only fields (the settings' own format for Dtot).
+  mpCtot->setText(QString::fromStdString(FieldTextDigits(mDlg.mdCtot, 10)));
+  mpDtot->setText(QString::fromStdString(FieldTextDigits(mDlg.mdDtot, 10)));
   mpSegments->setText(QString::number(mDlg.muSegments));
   for (uint32_t i = 0; i < EVALUATE_TEST_COUNT; ++i) mpOK[i]->setChecked(mDlg.mbOK[i]);
 }
