@@ -19,8 +19,15 @@ double ReadInteger(const CSettings& settings, const char* pszKey) {
   return static_cast<double>(LeadingInteger64(settings.GetString(SECTION, pszKey, "0").c_str()));
 }
 
-void LogTokenBucket(double dSigma, double dRho, double dPeak) {
-  LogLine(Format("  Token bucket [b= %10.0fbits, r = %10.0fb/s, p= %10.0fb/s] ", dSigma, dRho, dPeak));
+// The flow's bucket as each equation's block logs it.
+std::string TokenBucketLine(double dSigma, double dRho, double dPeak) {
+  return Format("  Token bucket [b= %10.0fbits, r = %10.0fb/s, p= %10.0fb/s] ", dSigma, dRho, dPeak);
+}
+std::string LeakyBucketLine(double dSigma, double dRho, double) {
+  return Format("  Leaky bucket [Sigma= %10.0fbits, Rho = %10.0fb/s] ", dSigma, dRho);
+}
+std::string LeakyBucketPeakLine(double dSigma, double dRho, double dPeak) {
+  return Format("  Leaky bucket [Sigma = %10.0fbits, Rho = %10.0fb/s, p= %10.0fb/s] ", dSigma, dRho, dPeak);
 }
 
 // A reservation found for a delay; an infinite one (a delay equal to Dtot) shows as "-".
@@ -136,112 +143,76 @@ void CIntServEqDlg::LogPath() const {
   LogLine("");
 }
 
-void CIntServEqDlg::OnIetfRate(CPrompts& prompts) {
+void CIntServEqDlg::RateForDelay(CPrompts& prompts, const char* pszTitle, BoundFn equation,
+                                 std::string& strResult, BucketLineFn bucketLine) {
   if (!TakeFields(prompts)) return;
   if (mdRho == 0.0 || mdPeak == 0.0 || mdD == 0.0) {
     prompts.MessageBox("More data needed", EIcon::Warning);
   } else {
-    constexpr const char* TITLE = "IETF Guaranteed Service Bandwidth reservation...";
     CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mPath.dDtot);
     double dR = NO_NUMBER;
     if (check.IsSolution()) {
-      dR = IetfRate(mdD, Bucket(), mPath);
-      // The equation answers 0 when the reservation it finds is below the token rate.
+      dR = equation(mdD, Bucket(), mPath);
+      // The bound holds only for a reservation at or above the token rate: the IETF equation
+      // answers 0 below it, Parekh-Gallager with sigma 0 answers 0 too.
       check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
     }
     if (!check.IsSolution()) {
-      mstrIetfRate = FieldText(NO_NUMBER);  // "-", as the delay fields show no number
-      ReportNoSolution(prompts, TITLE, check);
+      strResult = FieldText(NO_NUMBER);  // "-", as the delay fields show no number
+      ReportNoSolution(prompts, pszTitle, check);
     } else {
-      mstrIetfRate = FormatFinite("%10.6f", dR);
-      LogLine(TITLE);
+      strResult = FormatFinite("%10.6f", dR);
+      LogLine(pszTitle);
       LogRateForDelay(mdD, dR);
-      LogTokenBucket(mdSigma, mdRho, mdPeak);
+      LogLine(bucketLine(mdSigma, mdRho, mdPeak));
       LogPath();
     }
   }
   MembersToFields();
+}
+
+void CIntServEqDlg::DelayForRate(CPrompts& prompts, const char* pszTitle, BoundFn equation, double& dResult,
+                                 BucketLineFn bucketLine) {
+  if (!TakeFields(prompts)) return;
+  if (mdRho == 0.0 || mdPeak == 0.0 || mdR == 0.0) {
+    prompts.MessageBox("More data needed", EIcon::Warning);
+  } else {
+    CSolutionCheck check = DelayInputs(mdSigma, mdRho, mdPeak, mdR);
+    double dD = NO_NUMBER;
+    if (check.IsSolution()) {
+      dD = equation(mdR, Bucket(), mPath);
+      check.NotNegative("The delay", dD);
+    }
+    if (!check.IsSolution()) {
+      dResult = NO_NUMBER;
+      ReportNoSolution(prompts, pszTitle, check);
+    } else {
+      dResult = dD;
+      LogLine(pszTitle);
+      LogDelayForRate(mdR, dResult);
+      LogLine(bucketLine(mdSigma, mdRho, mdPeak));
+      LogPath();
+    }
+  }
+  MembersToFields();
+}
+
+void CIntServEqDlg::OnIetfRate(CPrompts& prompts) {
+  RateForDelay(prompts, "IETF Guaranteed Service Bandwidth reservation...", IetfRate, mstrIetfRate,
+               TokenBucketLine);
 }
 
 void CIntServEqDlg::OnPgRate(CPrompts& prompts) {
-  if (!TakeFields(prompts)) return;
   // The peak is asked for although the Parekh-Gallager reservation does not use it.
-  if (mdRho == 0.0 || mdPeak == 0.0 || mdD == 0.0) {
-    prompts.MessageBox("More data needed", EIcon::Warning);
-  } else {
-    constexpr const char* TITLE = "Parekh and Gallager Bandwidth reservation...";
-    CSolutionCheck check = RateInputs(mdSigma, mdRho, mdPeak, mdD, mPath.dDtot);
-    double dR = NO_NUMBER;
-    if (check.IsSolution()) {
-      dR = PgRate(mdD, Bucket(), mPath);
-      // The bound holds only for a reservation at or above the token rate; with sigma 0 the
-      // equation answers 0.
-      check.Finite("The reservation", dR).AtLeastTokenRate("The reservation", dR, mdRho);
-    }
-    if (!check.IsSolution()) {
-      mstrPgRate = FieldText(NO_NUMBER);  // "-", as the delay fields show no number
-      ReportNoSolution(prompts, TITLE, check);
-    } else {
-      mstrPgRate = FormatFinite("%10.6f", dR);
-      LogLine(TITLE);
-      LogRateForDelay(mdD, dR);
-      LogLine(Format("  Leaky bucket [Sigma= %10.0fbits, Rho = %10.0fb/s] ", mdSigma, mdRho));
-      LogPath();
-    }
-  }
-  MembersToFields();
+  RateForDelay(prompts, "Parekh and Gallager Bandwidth reservation...", PgRate, mstrPgRate, LeakyBucketLine);
 }
 
 void CIntServEqDlg::OnIetfDelay(CPrompts& prompts) {
-  if (!TakeFields(prompts)) return;
-  if (mdRho == 0.0 || mdPeak == 0.0 || mdR == 0.0) {
-    prompts.MessageBox("More data needed", EIcon::Warning);
-  } else {
-    constexpr const char* TITLE = "IETF Guaranteed Service Delay...";
-    CSolutionCheck check = DelayInputs(mdSigma, mdRho, mdPeak, mdR);
-    double dD = NO_NUMBER;
-    if (check.IsSolution()) {
-      dD = IetfDelay(mdR, Bucket(), mPath);
-      check.NotNegative("The delay", dD);
-    }
-    if (!check.IsSolution()) {
-      mdIetfDelay = NO_NUMBER;
-      ReportNoSolution(prompts, TITLE, check);
-    } else {
-      mdIetfDelay = dD;
-      LogLine(TITLE);
-      LogDelayForRate(mdR, mdIetfDelay);
-      LogTokenBucket(mdSigma, mdRho, mdPeak);
-      LogPath();
-    }
-  }
-  MembersToFields();
+  DelayForRate(prompts, "IETF Guaranteed Service Delay...", IetfDelay, mdIetfDelay, TokenBucketLine);
 }
 
 void CIntServEqDlg::OnPgDelay(CPrompts& prompts) {
-  if (!TakeFields(prompts)) return;
-  if (mdRho == 0.0 || mdPeak == 0.0 || mdR == 0.0) {
-    prompts.MessageBox("More data needed", EIcon::Warning);
-  } else {
-    constexpr const char* TITLE = "P&G Guaranteed Service Delay...";
-    CSolutionCheck check = DelayInputs(mdSigma, mdRho, mdPeak, mdR);
-    double dD = NO_NUMBER;
-    if (check.IsSolution()) {
-      dD = PgDelay(mdR, Bucket(), mPath);
-      check.NotNegative("The delay", dD);
-    }
-    if (!check.IsSolution()) {
-      mdPgDelay = NO_NUMBER;
-      ReportNoSolution(prompts, TITLE, check);
-    } else {
-      mdPgDelay = dD;
-      LogLine(TITLE);
-      LogDelayForRate(mdR, mdPgDelay);
-      LogLine(Format("  Leaky bucket [Sigma = %10.0fbits, Rho = %10.0fb/s, p= %10.0fb/s] ", mdSigma, mdRho, mdPeak));
-      LogPath();
-    }
-  }
-  MembersToFields();
+  DelayForRate(prompts, "P&G Guaranteed Service Delay...", PgDelay, mdPgDelay, LeakyBucketPeakLine);
 }
 
 }  // namespace tarve

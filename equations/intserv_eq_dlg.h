@@ -64,6 +64,15 @@ class CIntServEqDlg {
   void OnPgDelay(CPrompts& prompts);
 
  private:
+  using BoundFn = double (*)(double, const STokenBucket&, const SNetworkPath&);
+  using BucketLineFn = std::string (*)(double dSigma, double dRho, double dPeak);
+  // "Get reservation for a given delay" with one equation: the reservation for mdD into
+  // strResult ("-" when there is none) and its log block, with the bucket as bucketLine gives it.
+  void RateForDelay(CPrompts& prompts, const char* pszTitle, BoundFn equation, std::string& strResult,
+                    BucketLineFn bucketLine);
+  // "Get delay for a given reservation" with one equation: the delay for mdR into dResult.
+  void DelayForRate(CPrompts& prompts, const char* pszTitle, BoundFn equation, double& dResult,
+                    BucketLineFn bucketLine);
   void LogPath() const;
   // The "Flow Spec" fields as a token bucket (sigma, rho, p).
   STokenBucket Bucket() const { return {mdSigma, mdRho, mdPeak}; }
