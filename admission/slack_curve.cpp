@@ -24,7 +24,39 @@ struct SDelayedEnvelope {
     EnvelopeBreakpoints(mdSigma, mdRho, mdX, n, dHorizon);
     muN = n;
   }
-  double Eval(double dT) const { return EvalPiecewiseLinearEnvelope(mdRho, mdSigma, muN, dT); }
+  // EvalPiecewiseLinearEnvelope, operation for operation, kept here where the compiler can
+  // inline it and unroll the usual short envelopes: a decision evaluates the envelope at every
+  // point of the curve.
+  double Eval(double dT) const {
+    switch (muN) {
+      case 0: return 0.0;
+      case 1: return EvalFirst<1>(dT);
+      case 2: return EvalFirst<2>(dT);
+      case 3: return EvalFirst<3>(dT);
+      case 4: return EvalFirst<4>(dT);
+      case 5: return EvalFirst<5>(dT);
+      default: break;
+    }
+    const double* pdRho = mdRho.data();
+    const double* pdSigma = mdSigma.data();
+    double dValue = pdRho[0] * dT + pdSigma[0];
+    for (uint32_t i = 1; i < muN; ++i) {
+      const double dSegment = pdRho[i] * dT + pdSigma[i];
+      if (dSegment <= dValue) dValue = dSegment;
+    }
+    return dValue;
+  }
+  template <uint32_t N>
+  double EvalFirst(double dT) const {
+    const double* pdRho = mdRho.data();
+    const double* pdSigma = mdSigma.data();
+    double dValue = pdRho[0] * dT + pdSigma[0];
+    for (uint32_t i = 1; i < N; ++i) {
+      const double dSegment = pdRho[i] * dT + pdSigma[i];
+      if (dSegment <= dValue) dValue = dSegment;
+    }
+    return dValue;
+  }
   bool Covers(double dT) const { return mdX[0] <= dT && dT <= mdX[muN]; }
 
   uint32_t muN = 0;
@@ -147,6 +179,39 @@ void SlackRemoveFlow(CSlackCurve& curve, std::span<const double> sigma, std::spa
                      double dD, double dHorizon) {
   const SDelayedEnvelope env(sigma, rho, n, dD, dHorizon, true);
   std::vector<SSlackPoint>& points = curve.mPoints;
+  const auto byTime = [](const SSlackPoint& p, double t) { return p.mdTime < t; };
+
+  // The usual case: the flow's breakpoints rise and each one is a point of the curve. The walk
+  // below then gives back the envelope at every point from x_0 to x_n and drops a reference at
+  // each breakpoint, which is what this does with one tight loop and n + 1 searches.
+  bool bFound = true;
+  std::vector<size_t> at(n + 1);
+  for (uint32_t k = 0; k <= n && bFound; ++k) {
+    if (k > 0 && !(env.mdX[k - 1] < env.mdX[k])) bFound = false;
+    const auto it = std::lower_bound(points.begin(), points.end(), env.mdX[k], byTime);
+    if (it == points.end() || it->mdTime != env.mdX[k]) bFound = false;
+    at[k] = static_cast<size_t>(it - points.begin());
+  }
+  if (bFound) {
+    for (size_t i = at[0]; i <= at[n]; ++i) points[i].mdSlack += env.Eval(points[i].mdTime);
+    // The breakpoints that lost their last reference leave; the rest keep their order.
+    size_t uWrite = at[0];
+    size_t uRead = at[0];
+    for (uint32_t k = 0; k <= n; ++k) {
+      SSlackPoint& point = points[at[k]];
+      if (point.muRefs > 0) point.muRefs -= 1;
+      if (point.muRefs != 0) continue;
+      if (uWrite != uRead) std::copy(points.begin() + uRead, points.begin() + at[k], points.begin() + uWrite);
+      uWrite += at[k] - uRead;
+      uRead = at[k] + 1;
+    }
+    if (uWrite != uRead) {
+      std::copy(points.begin() + uRead, points.end(), points.begin() + uWrite);
+      points.resize(uWrite + (points.size() - uRead));
+    }
+    return;
+  }
+
   size_t uWrite = 0, uRead = 0;
   uint32_t k = 0;
   bool bDone = false;
@@ -167,6 +232,20 @@ void SlackRemoveFlow(CSlackCurve& curve, std::span<const double> sigma, std::spa
 
 namespace {
 
+// How many of f[0 .. n] are at or below v (AT_OR_BELOW) or below v; f is nondecreasing. A NaN v
+// compares false both ways, so it counts none, as the plain loops' comparisons see it.
+template <bool AT_OR_BELOW>
+inline uint32_t CountUpTo(const double* f, size_t uSize, double v) {
+  if (uSize <= 8) {
+    uint32_t c = 0;
+    for (size_t k = 0; k < uSize; ++k) c += AT_OR_BELOW ? (f[k] <= v ? 1u : 0u) : (f[k] < v ? 1u : 0u);
+    return c;
+  }
+  if (v != v) return 0;
+  const double* it = AT_OR_BELOW ? std::upper_bound(f, f + uSize, v) : std::lower_bound(f, f + uSize, v);
+  return static_cast<uint32_t>(it - f);
+}
+
 // The minimum shift, or, as soon as it is known to exceed dLimit, a value above dLimit (the
 // maximum only grows, so the verdict against dLimit is the same).
 double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
@@ -176,6 +255,14 @@ double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std
   std::vector<double> f(n + 1);
   for (uint32_t k = 0; k <= n; ++k) f[k] = env.mdRho[k] * x[k] + env.mdSigma[k];
   const std::vector<SSlackPoint>& points = curve.mPoints;
+  // The envelope's values at its breakpoints rise (a concave envelope of positive rates), so
+  // the one k with f_k <= s < f_k+1, and the ks with s_a <= f_k < s_b, are found by counting
+  // instead of testing every k; an envelope whose values do not rise takes every test.
+  bool bRising = true, bBreaksRise = true;
+  for (uint32_t k = 0; k < n; ++k) {
+    if (!(f[k] <= f[k + 1])) bRising = false;
+    if (!(x[k] <= x[k + 1])) bBreaksRise = false;
+  }
 
   // One pass over the curve. e1: each point against the envelope, how long after the envelope
   // reaches s_p the curve does. e2: each rising segment of the curve against the envelope's
@@ -186,17 +273,33 @@ double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std
   const size_t uPoints = points.size();
   for (size_t a = 0; a < uPoints; ++a) {
     const SSlackPoint& p = points[a];
-    for (uint32_t k = 0; k < n; ++k) {
-      if (f[k] <= p.mdSlack && p.mdSlack < f[k + 1]) {
+    if (bRising) {
+      const uint32_t c = CountUpTo<true>(f.data(), f.size(), p.mdSlack);
+      // tau is at least x_k (a non-negative step from it), so p.t - x_k <= e1 settles the test
+      // without the division, when the breakpoints rise too.
+      if (c >= 1 && c <= n && !(bBreaksRise && p.mdTime - x[c - 1] <= e1)) {
+        const uint32_t k = c - 1;
         const double tau = x[k] + (p.mdSlack - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k]);
         if (p.mdTime - tau > e1) e1 = p.mdTime - tau;
+      }
+    } else {
+      for (uint32_t k = 0; k < n; ++k) {
+        if (f[k] <= p.mdSlack && p.mdSlack < f[k + 1]) {
+          const double tau = x[k] + (p.mdSlack - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k]);
+          if (p.mdTime - tau > e1) e1 = p.mdTime - tau;
+        }
       }
     }
     if (e1 > dLimit) return e1;
     if (a + 1 == uPoints) break;
     const SSlackPoint& pb = points[a + 1];
     if (!(p.mdSlack < pb.mdSlack)) continue;  // s_a <= f_k < s_b needs a rising segment
-    for (uint32_t k = 0; k <= n; ++k) {
+    uint32_t uFrom = 0, uTo = n + 1;
+    if (bRising) {
+      uFrom = CountUpTo<false>(f.data(), f.size(), p.mdSlack);
+      uTo = CountUpTo<false>(f.data(), f.size(), pb.mdSlack);
+    }
+    for (uint32_t k = uFrom; k < uTo; ++k) {
       if (p.mdSlack <= f[k] && f[k] < pb.mdSlack) {
         const double tau = p.mdTime + (f[k] - p.mdSlack) * (pb.mdTime - p.mdTime) / (pb.mdSlack - p.mdSlack);
         if (tau - x[k] > e2) e2 = tau - x[k];

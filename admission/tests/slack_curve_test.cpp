@@ -226,6 +226,27 @@ TEST(SlackAddFlow, ReportsANegativeSlackButKeepsTheFlow) {
   ExpectPoints(curve, {{1.0, 1000.0, 1}, {10.0, -8000.0, 1}});
 }
 
+// Removing a flow walks the curve once: it gives back E(t) = 2t - 2 (2 b/s delayed by 1 s) at
+// every point from its first breakpoint to its last and drops a reference at each breakpoint
+// it meets in turn. A breakpoint missing from the curve (the horizon 2.5) is never met, so the
+// walk goes on to the end without giving back anything past the envelope's end.
+TEST(SlackRemoveFlow, GivesBackTheEnvelopeAndDropsTheBreakpointsItMeets) {
+  const struct {
+    double dHorizon;
+    std::vector<SSlackPoint> after;
+  } cases[] = {
+      {3.0, {{0.0, 10.0, 1}, {2.0, 32.0, 1}}},
+      {2.5, {{0.0, 10.0, 1}, {2.0, 32.0, 1}, {3.0, 40.0, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dHorizon);
+    CSlackCurve curve;
+    for (int i = 0; i < 4; ++i) SlackInsertPoint(curve, i, 10.0 * (i + 1));
+    SlackRemoveFlow(curve, std::vector<double>{0.0}, std::vector<double>{2.0}, 1, 1.0, c.dHorizon);
+    ExpectPoints(curve, c.after);
+  }
+}
+
 TEST(ShapeEnvelope, DelayBudgetRewritesTheEnvelope) {
   struct SCase {
     const char* name;
