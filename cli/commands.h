@@ -35,5 +35,7 @@ void AddBufferCommands(CLI::App& app, SRun& run);
 void AddWorkloadCommands(CLI::App& app, SRun& run);
 // "evaluate" ("Evaluate Admission Tests").
 void AddEvaluateCommands(CLI::App& app, SRun& run);
+// "admission-sim" and "admission-merge".
+void AddAdmissionSimCommands(CLI::App& app, SRun& run);
 
 }  // namespace tarve::cli

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   AddEquationsCommands(app, run);
   AddWorkloadCommands(app, run);
   AddEvaluateCommands(app, run);
+  AddAdmissionSimCommands(app, run);
   GroupCommands(app);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
   try {
