@@ -132,7 +132,7 @@ bool CAdmissionSimDlg::OnSimulate(CPrompts& prompts, CSimRunner& runner) {
   }
 
   CWaitCursor wait(prompts);
-  LogMessage("");
+  LogLine("");
   LogLine(RULE);
   LogMessage("Simulations of Schedulabilty  Link capacity = %u Flows = %u Delay = %f,%fs  Duration = %f", muBW,
              muFlows, mdDelayLow, mdDelayHigh, mdDuration);
@@ -147,6 +147,15 @@ bool CAdmissionSimDlg::OnSimulate(CPrompts& prompts, CSimRunner& runner) {
   runner.Plan(planned, mTests);
 
   bool bOk = true;
+  meLastSweep = meSweep;
+  mLastNames.clear();
+  for (size_t i = 0; i < tests.Count(); ++i) {
+    std::string strName = tests.Test(i).GetName();
+    strName.erase(strName.find_last_not_of(' ') + 1);
+    mLastNames.push_back(strName);
+  }
+  mLastValues.clear();
+  mLastResults.clear();
   if (meSweep == ESimSweep::None) {
     if (mbHopsDist)
       LogMessage(" Load %.2f Hops %u - %u ", mdLoad, muHopsLow, muHopsHigh);
@@ -193,6 +202,8 @@ bool CAdmissionSimDlg::OnSimulate(CPrompts& prompts, CSimRunner& runner) {
       kept.bw.push_back(Row(strLabel, r.meanBW, "%12.0f "));
       kept.peak.push_back(Row(strLabel, r.peakBW, "%12.0f "));
       kept.time.push_back(Row(strLabel, r.testTime, "%12.3f "));
+      mLastValues.push_back(static_cast<double>(uValue));
+      mLastResults.push_back(r);
     }
     const std::pair<const char*, const std::vector<std::string>*> blocks[] = {
         {"***Mean utilisation***", &kept.util},
@@ -208,6 +219,30 @@ bool CAdmissionSimDlg::OnSimulate(CPrompts& prompts, CSimRunner& runner) {
   if (mpdTracePeak != nullptr) *mpdTracePeak = tests.Parameters().dTracePeak;
   LogLine(RULE);
   return bOk;
+}
+
+std::vector<SChart> CAdmissionSimDlg::SweepCharts() const {
+  if (meLastSweep == ESimSweep::None || mLastResults.empty()) return {};
+  const std::string strX = meLastSweep == ESimSweep::Load ? "Offered load (Erlangs)" : "Hops";
+  SChart failures, utilisation;
+  failures.strTitle = "Call failure ratio";
+  utilisation.strTitle = "Mean utilisation";
+  failures.strXTitle = utilisation.strXTitle = strX;
+  failures.strYTitle = "Rejected flows (ratio)";
+  utilisation.strYTitle = "Mean utilisation (%)";
+  for (size_t i = 0; i < mLastNames.size(); ++i) {
+    SChartSeries fail;
+    fail.strName = mLastNames[i];
+    fail.x = mLastValues;
+    SChartSeries util = fail;
+    for (const SSimPointResult& r : mLastResults) {
+      fail.y.push_back(r.failRatio[i]);
+      util.y.push_back(r.meanUtil[i]);
+    }
+    failures.series.push_back(std::move(fail));
+    utilisation.series.push_back(std::move(util));
+  }
+  return {failures, utilisation};
 }
 
 namespace {

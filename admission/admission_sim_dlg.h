@@ -15,6 +15,7 @@
 
 #include "admission/admission_sim.h"
 #include "admission/workload.h"
+#include "base/chart.h"
 #include "base/prompts.h"
 
 namespace tarve {
@@ -80,6 +81,10 @@ class CAdmissionSimDlg {
   // "Simulate". False when nothing was simulated or a run failed.
   bool OnSimulate(CPrompts& prompts, CSimRunner& runner);
 
+  // After a load or hop sweep: the call-failure ratio and the mean utilisation of every test
+  // against the swept value, over the points that completed; empty otherwise.
+  std::vector<SChart> SweepCharts() const;
+
   // The parameters of every point the fields ask for, in order (all of a sweep, before the
   // point range is applied).
   std::vector<AdmissionSimParameters> Points() const;
@@ -90,6 +95,11 @@ class CAdmissionSimDlg {
 
   const CWorkload* mpWorkload;
   double* mpdTracePeak;
+  // The last sweep: its mode, the test names, and the swept value and result of each point.
+  ESimSweep meLastSweep = ESimSweep::None;
+  std::vector<std::string> mLastNames;
+  std::vector<double> mLastValues;
+  std::vector<SSimPointResult> mLastResults;
 };
 
 // A whole sweep's lines from the outputs of partial runs (their log lines, in any order):

@@ -16,6 +16,7 @@
 
 #include "admission/admission_sim_dlg.h"
 #include "admission/workload.h"
+#include "base/chart_data.h"
 #include "cli/command_kit.h"
 #include "cli/option_rules.h"
 
@@ -70,6 +71,7 @@ struct SSimOptions {
   std::vector<std::string> tests;
   std::vector<std::string> sweep;
   std::string strPoints;
+  std::string strCsv;
   uint32_t uJobs = std::max(1u, std::thread::hardware_concurrency());
 };
 
@@ -126,6 +128,9 @@ void AddAdmissionSimCommands(CLI::App& app, SRun& run) {
                      "Write FlowsTest.log in the current folder (\"Generate Flows Trace\", single point only)");
   WholeNumber(pCommand->add_option("--jobs", pOptions->uJobs, "Sweep points run at once (default: all cores)"), 1,
               1024);
+  pCommand->add_option("--csv", pOptions->strCsv,
+                       "After a sweep, write the call-failure ratio and the mean utilisation of every test against "
+                       "the swept value to this CSV file (the numbers of the window's \"Plot\")");
   pCommand->add_option("--points", pOptions->strPoints,
                        "Run only the sweep points A to B (from 1), as A-B; admission-merge joins such outputs");
 
@@ -188,7 +193,24 @@ void AddAdmissionSimCommands(CLI::App& app, SRun& run) {
       CAdmissionSimDlg dlg = fields;
       dlg.SetWorkload(&workload);
       CParallelSimRunner runner(o.uJobs);
-      return dlg.OnSimulate(prompts, runner);
+      const bool bOk = dlg.OnSimulate(prompts, runner);
+      if (!o.strCsv.empty()) {
+        const std::vector<SChart> charts = dlg.SweepCharts();
+        if (charts.empty()) {
+          std::fprintf(stderr, "--csv: there is no sweep to plot\n");
+          return false;
+        }
+        std::string strCsv;
+        for (const SChart& chart : charts) strCsv += (strCsv.empty() ? "" : "\n") + ChartCsv(chart);
+        std::FILE* pFile = std::fopen(o.strCsv.c_str(), "w");
+        const bool bWritten = pFile != nullptr && std::fwrite(strCsv.data(), 1, strCsv.size(), pFile) == strCsv.size();
+        if (pFile != nullptr && std::fclose(pFile) != 0) return false;
+        if (!bWritten) {
+          std::fprintf(stderr, "File error writing %s\n", o.strCsv.c_str());
+          return false;
+        }
+      }
+      return bOk;
     });
   });
 
