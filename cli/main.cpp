@@ -39,6 +39,8 @@ constexpr std::pair<const char*, const char*> COMMAND_GROUPS[] = {
     {"workload", "Admission control"},
     {"load", "Admission control"},
     {"evaluate", "Admission control"},
+    {"admission-sim", "Admission control"},
+    {"admission-merge", "Admission control"},
 };
 
 void GroupCommands(CLI::App& app) {
