@@ -100,6 +100,12 @@ CAdmissionTestSet::CAdmissionTestSet(const SimTestChoice& choice, double dTraceP
   mTests.push_back(std::make_unique<CCBRMeanTest>(*mpParams));
 }
 
+CAdmissionTestSet::CAdmissionTestSet(const SimTestChoice& choice, size_t uColumn) : CAdmissionTestSet(choice) {
+  std::unique_ptr<CAdmissionTest> pTest = std::move(mTests.at(uColumn));
+  mTests.clear();
+  mTests.push_back(std::move(pTest));
+}
+
 std::string CAdmissionTestSet::Codes() const {
   std::string strCodes;
   for (const auto& pTest : mTests) strCodes += pTest->GetCode();

@@ -37,6 +37,9 @@ class CAdmissionTestSet {
   // dTracePeak: the trace peak the shared parameters start with (it survives the record's
   // filling, and is 0 when the program starts).
   explicit CAdmissionTestSet(const SimTestChoice& choice, double dTracePeak = 0.0);
+  // Column iColumn alone of the set the choice gives. The tests decide independently of each
+  // other on the same arrivals, so a run of one column gives that column's results.
+  CAdmissionTestSet(const SimTestChoice& choice, size_t uColumn);
   CAdmissionTestSet(const CAdmissionTestSet&) = delete;
   CAdmissionTestSet& operator=(const CAdmissionTestSet&) = delete;
 

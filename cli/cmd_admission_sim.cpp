@@ -32,25 +32,71 @@ const std::map<std::string, ESimTest>& SimTestNames() {
   return names;
 }
 
-// Runs every planned point at once on up to uJobs threads, each point on a test set of its
-// own, and hands the results out in order.
+// Runs every planned point at once on up to uJobs threads and hands the results out in
+// order. The tests of a point decide independently on the same draws, so each test column of
+// each point is a task of its own, on a test set of its own; a point that writes the flows
+// trace runs whole, as the trace lines show every test's verdict.
 class CParallelSimRunner : public CSimRunner {
  public:
   explicit CParallelSimRunner(uint32_t uJobs) : muJobs(std::max(1u, uJobs)) {}
 
   void Plan(const std::vector<AdmissionSimParameters>& points, const SimTestChoice& choice) override {
-    mOutcomes.assign(points.size(), {});
+    const size_t uColumns = CAdmissionTestSet(choice).Count();
+    struct STask {
+      size_t uPoint;
+      int iColumn;  // -1: every column
+    };
+    std::vector<STask> tasks;
+    for (size_t p = 0; p < points.size(); ++p) {
+      if (points[p].bTrace || muJobs == 1) {
+        tasks.push_back({p, -1});
+      } else {
+        for (size_t c = 0; c < uColumns; ++c) tasks.push_back({p, static_cast<int>(c)});
+      }
+    }
+    std::vector<SSimPointOutcome> done(tasks.size());
     std::atomic<size_t> uNext{0};
     const auto work = [&] {
-      for (size_t i = uNext++; i < points.size(); i = uNext++) {
-        CAdmissionTestSet tests(choice);
-        mOutcomes[i] = CDirectSimRunner().Run(static_cast<uint32_t>(i), points[i], tests);
+      for (size_t i = uNext++; i < tasks.size(); i = uNext++) {
+        const STask& task = tasks[i];
+        if (task.iColumn < 0) {
+          CAdmissionTestSet tests(choice);
+          done[i] = CDirectSimRunner().Run(static_cast<uint32_t>(task.uPoint), points[task.uPoint], tests);
+        } else {
+          CAdmissionTestSet tests(choice, static_cast<size_t>(task.iColumn));
+          done[i] = CDirectSimRunner().Run(static_cast<uint32_t>(task.uPoint), points[task.uPoint], tests);
+        }
       }
     };
-    const size_t uThreads = std::min<size_t>(muJobs, points.size());
-    std::vector<std::jthread> threads;
-    for (size_t t = 1; t < uThreads; ++t) threads.emplace_back(work);
-    work();
+    {
+      const size_t uThreads = std::min<size_t>(muJobs, tasks.size());
+      std::vector<std::jthread> threads;
+      for (size_t t = 1; t < uThreads; ++t) threads.emplace_back(work);
+      work();
+    }
+    // The columns of each point, in order, into one outcome; a failed column fails the point.
+    mOutcomes.assign(points.size(), {});
+    for (size_t i = 0; i < tasks.size(); ++i) {
+      SSimPointOutcome& point = mOutcomes[tasks[i].uPoint];
+      const SSimPointOutcome& part = done[i];
+      if (tasks[i].iColumn < 0) {
+        point = part;
+        continue;
+      }
+      if (part.eEnd != ESimRunEnd::Finished) {
+        if (point.eEnd == ESimRunEnd::Finished) point = part;
+        continue;
+      }
+      if (point.eEnd != ESimRunEnd::Finished) continue;
+      const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+      };
+      append(point.result.failRatio, part.result.failRatio);
+      append(point.result.meanUtil, part.result.meanUtil);
+      append(point.result.meanBW, part.result.meanBW);
+      append(point.result.peakBW, part.result.peakBW);
+      append(point.result.testTime, part.result.testTime);
+    }
   }
 
   SSimPointOutcome Run(uint32_t uIndex, const AdmissionSimParameters&, CAdmissionTestSet&) override {
