@@ -3,7 +3,9 @@
 # tree), so that files a command writes never land in the sources. NAME.files, when present,
 # lists "produced expected" pairs, one per line: a file the case must have written (relative
 # to its folder) and the file it must equal byte for byte (relative to tests/), or "-" for a
-# file the case must not have written.
+# file the case must not have written. NAME.mask, when present, holds a regular expression
+# for the parts of stdout that are measurements of the machine (wall-clock times): they are
+# replaced by "<masked>" in both outputs before the comparison.
 file(READ ${DIR}/cases/${CASE}.args args)
 string(STRIP "${args}" args)
 separate_arguments(args UNIX_COMMAND "${args}")
@@ -21,6 +23,12 @@ if(EXISTS ${DIR}/cases/${CASE}.status)
 endif()
 if(EXISTS ${DIR}/cases/${CASE}.out)
   file(READ ${DIR}/cases/${CASE}.out expected)
+  if(EXISTS ${DIR}/cases/${CASE}.mask)
+    file(READ ${DIR}/cases/${CASE}.mask mask)
+    string(STRIP "${mask}" mask)
+    string(REGEX REPLACE "${mask}" "<masked>" out "${out}")
+    string(REGEX REPLACE "${mask}" "<masked>" expected "${expected}")
+  endif()
   if(NOT out STREQUAL expected)
     message(FATAL_ERROR "stdout differs from ${CASE}.out\n--- got:\n${out}\n--- stderr:\n${err}")
   endif()
