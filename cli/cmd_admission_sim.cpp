@@ -46,8 +46,10 @@ class CParallelSimRunner : public CSimRunner {
       size_t uPoint;
       int iColumn;  // -1: every column
     };
+    // The costly tasks first, so that none of them starts last: a point's cost grows with
+    // its load and its hop count, which grow along the sweep.
     std::vector<STask> tasks;
-    for (size_t p = 0; p < points.size(); ++p) {
+    for (size_t p = points.size(); p-- > 0;) {
       if (points[p].bTrace || muJobs == 1) {
         tasks.push_back({p, -1});
       } else {
