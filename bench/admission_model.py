@@ -9,8 +9,8 @@ workload:
                optimal_shaper_ep, optimal_shaper, hop_error_terms
   envelopes    eval_envelope, hull_envelope, fixed_burst_envelope, shape_envelope
   slack curve  SlackCurve (add, remove, minimum shift), rc_edf_admit, rc_edf_release
-  demand       edf_utilisation_condition, edf_demand_condition, edf_exact_schedulable,
-               edf_envelope_schedulable
+  demand       DemandCurve (the incremental test of one flow), edf_utilisation_condition,
+               edf_demand_condition, edf_exact_schedulable, edf_envelope_schedulable
   evaluation   EVALUATORS: one function per button of "Evaluate Tests", giving its log lines
 
 A rejected slack-curve flow leaves the curve exactly as it was, and a flow is admitted only when
@@ -406,7 +406,7 @@ class SlackCurve:
                     p[1] = C * p[0] - e
                 else:
                     q = next(q for q in pts[i + 1:] if q[1] != -1.0)
-                    p[1] = s_prev + (p[0] - t_prev) * (q[1] - s_prev) / (q[0] - t_prev) - e
+                    p[1] = s_prev + div((p[0] - t_prev) * (q[1] - s_prev), q[0] - t_prev) - e
             else:
                 t_prev, s_prev = p[0], p[1]
                 if x[0] <= p[0] <= x[n]:
@@ -444,7 +444,7 @@ class SlackCurve:
         for tp, sp, _ in self.points:
             for k in range(n):
                 if f[k] <= sp < f[k + 1]:
-                    tau = x[k] + (sp - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k])
+                    tau = x[k] + div((sp - f[k]) * (x[k + 1] - x[k]), f[k + 1] - f[k])
                     if tp - tau > e1:
                         e1 = tp - tau
         e2 = 0.0
@@ -452,7 +452,7 @@ class SlackCurve:
         for k in range(n + 1):
             for a, b in zip(pts, pts[1:]):
                 if a[1] <= f[k] < b[1]:
-                    tau = a[0] + (f[k] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])
+                    tau = a[0] + div((f[k] - a[1]) * (b[0] - a[0]), b[1] - a[1])
                     if tau - x[k] > e2:
                         e2 = tau - x[k]
         return max(e1, e2)
@@ -497,6 +497,46 @@ def _offset(D, dt):
     if f == 0:
         f = 1.0
     return k0, f
+
+
+class DemandCurve:
+    """Accumulated demand of the admitted flows at t x dt, t = 0 .. size - 1, and in the long run."""
+
+    def __init__(self, size=1000):
+        self.demand = [0.0] * size
+        self.total = 0.0
+
+    def _terms(self, E, n, D, dt):
+        k0, f = _offset(D, dt)
+        for t in range(1, len(self.demand)):
+            k = t - k0
+            if k < 1:
+                continue
+            k = min(k, n - 1)
+            yield t, f * E[k] + (1 - f) * E[k - 1]
+
+    def admit(self, E, n, D, dt, C, M):
+        """Adds the flow; True when no instant and not the long run exceed the link."""
+        ok = True
+        cdt = float(C) * dt
+        for t, v in self._terms(E, n, D, dt):
+            self.demand[t] += v
+            if cdt * t < self.demand[t] + M:
+                ok = False
+        self.total += E[n - 1 - trunc(D / dt)]
+        return ok and self.total / (cdt * len(self.demand)) <= 1
+
+    def release(self, E, n, D, dt):
+        for t, v in self._terms(E, n, D, dt):
+            self.demand[t] -= v
+        self.total -= E[n - 1 - trunc(D / dt)]
+
+    def test(self, E, n, D, dt, C, M):
+        """The decision of one flow; a rejected flow is taken out again."""
+        if self.admit(E, n, D, dt, C, M):
+            return True
+        self.release(E, n, D, dt)
+        return False
 
 
 def edf_utilisation_condition(groups, dt, C):

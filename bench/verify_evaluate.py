@@ -41,6 +41,8 @@ PARAMETERS = {
     'loose': dict(bw=622000000, m=1500, segments=6),
     'narrow': dict(bw=20000000, hops=2, segments=2),
     'starved': dict(bw=5000000),
+    'no-m': dict(m=0, bw=80000000),
+    'hull33': dict(bw=100000000, segments=33),       # talk has 33 points: its hull gets 32
     'no-rate': dict(bw=1000000, mtu=12000, m=12000, hops=10),
 }
 
