@@ -135,7 +135,23 @@ bool SlackMerge(const CSlackCurve& curve, std::span<const double> sigma, std::sp
   double dPrevTime = times[0] < dFirst ? times[0] : dFirst;
   double dPrevSlack = times[0] < dFirst ? -1.0 : old.front().mdSlack;
   size_t i = 0, k = 0;
+  out.resize(old.size() + times.size());
+  SSlackPoint* pOut = out.data();
+  size_t w = 0;
   while (i < old.size() || k < times.size()) {
+    // The old points before the next breakpoint, in a tight loop: they only lose the flow.
+    if (k < times.size()) {
+      const double dNext = times[k];
+      for (; i < old.size() && old[i].mdTime < dNext; ++i) {
+        SSlackPoint point = old[i];
+        dPrevTime = point.mdTime;
+        dPrevSlack = point.mdSlack;
+        if (env.Covers(point.mdTime)) point.mdSlack -= env.Eval(point.mdTime);
+        if (point.mdSlack < 0.0) bOk = false;
+        pOut[w++] = point;
+      }
+      if (i == old.size() && k == times.size()) break;
+    }
     SSlackPoint point;
     if (i < old.size() && (k == times.size() || old[i].mdTime <= times[k])) {
       point = old[i++];
@@ -163,8 +179,9 @@ bool SlackMerge(const CSlackCurve& curve, std::span<const double> sigma, std::sp
       }
     }
     if (point.mdSlack < 0.0) bOk = false;
-    out.push_back(point);
+    pOut[w++] = point;
   }
+  out.resize(w);
   return bOk;
 }
 

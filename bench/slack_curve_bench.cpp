@@ -9,8 +9,8 @@
 // of 2.6 Mb/s per flow; each benchmark iteration then decides one of 64 further flows and
 // releases it again when admitted, so the curve stays the same. A second set holds the same
 // candidates scaled up by the flow count (as much as all admitted flows together), which are
-// mostly refused. Every verdict of both versions
-// must agree, on the way up and in the timed loop, and the curves must end equal bit for bit.
+// mostly refused. Every verdict of both versions must agree, on the way up and in the timed
+// loop, and the curves must be equal bit for bit after every decision of a fixed sequence.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -256,10 +256,8 @@ bool Admit(tarve::CSlackCurve& curve, const SFlow& f, uint32_t uC) {
   return tarve::RCEDFAdmit(curve, f.sigma, f.rho, 4, f.dD, uC, M, HORIZON);
 }
 
-SSetup& Setup(int64_t iFlows) {
-  auto it = gSetups.find(iFlows);
-  if (it != gSetups.end()) return it->second;
-  SSetup& s = gSetups[iFlows];
+// Offers flows to both versions until iFlows are admitted, then draws the candidates.
+void Build(int64_t iFlows, SSetup& s) {
   s.muC = static_cast<uint32_t>(LINK_PER_FLOW * iFlows);
   tarve::CRandom15 random(1);
   int64_t iAdmitted = 0;
@@ -279,6 +277,13 @@ SSetup& Setup(int64_t iFlows) {
     for (double& d : f.sigma) d *= static_cast<double>(iFlows);
     s.mCandidates[1].push_back(f);
   }
+}
+
+SSetup& Setup(int64_t iFlows) {
+  auto it = gSetups.find(iFlows);
+  if (it != gSetups.end()) return it->second;
+  SSetup& s = gSetups[iFlows];
+  Build(iFlows, s);
   return s;
 }
 
@@ -344,7 +349,23 @@ int main(int argc, char** argv) {
       for (bool b : ours) uAdmitted[iKind] += b ? 1 : 0;
       uDecided[iKind] = ours.size();
     }
-    const bool bCurve = SameCurve(s.mCurve, s.mList);
+    // The timed loops ran different numbers of decisions, and an admission followed by its
+    // release need not give back every slack bit for bit, so the curves are compared after
+    // the same sequence on a fresh setup: every candidate decided, and released when admitted.
+    SSetup fresh;
+    Build(iFlows, fresh);
+    bool bCurve = fresh.mbAgree && SameCurve(fresh.mCurve, fresh.mList);
+    for (int64_t iKind = 0; iKind < 2; ++iKind) {
+      for (const SFlow& f : fresh.mCandidates[iKind]) {
+        const bool bOurs = Admit(fresh.mCurve, f, fresh.muC);
+        const bool bPlain = ListAdmit(fresh.mList, f, fresh.muC);
+        if (bOurs != bPlain) bVerdicts = false;
+        if (bOurs) tarve::RCEDFRelease(fresh.mCurve, f.sigma, f.rho, 4, f.dD, fresh.muC, M, HORIZON);
+        if (bPlain) ListRemoveFlow(fresh.mList, f, f.dD);
+        bCurve = bCurve && SameCurve(fresh.mCurve, fresh.mList);
+      }
+    }
+    ListClear(fresh.mList);
     std::printf(
         "%lld flows (%u offered, %u points): verdicts %s, curves %s; admitted %u of %zu drawn and %u of %zu scaled "
         "candidates\n",
