@@ -288,10 +288,16 @@ double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std
   double e1 = 0.0;
   double e2 = 0.0;
   const size_t uPoints = points.size();
-  for (size_t a = 0; a < uPoints; ++a) {
-    const SSlackPoint& p = points[a];
-    if (bRising) {
-      const uint32_t c = CountUpTo<true>(f.data(), f.size(), p.mdSlack);
+  if (bRising) {
+    // Counted: the k of e1 is the one below the count of f_k <= s_p; the ks of e2 run from the
+    // count of f_k < s_a to that of f_k < s_b (none unless the segment rises), and the second
+    // count is the first of the next segment.
+    const double* pf = f.data();
+    const size_t uF = f.size();
+    uint32_t uBelowA = uPoints > 0 ? CountUpTo<false>(pf, uF, points[0].mdSlack) : 0;
+    for (size_t a = 0; a < uPoints; ++a) {
+      const SSlackPoint& p = points[a];
+      const uint32_t c = CountUpTo<true>(pf, uF, p.mdSlack);
       // tau is at least x_k (a non-negative step from it), so p.t - x_k <= e1 settles the test
       // without the division, when the breakpoints rise too.
       if (c >= 1 && c <= n && !(bBreaksRise && p.mdTime - x[c - 1] <= e1)) {
@@ -299,24 +305,34 @@ double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std
         const double tau = x[k] + (p.mdSlack - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k]);
         if (p.mdTime - tau > e1) e1 = p.mdTime - tau;
       }
-    } else {
-      for (uint32_t k = 0; k < n; ++k) {
-        if (f[k] <= p.mdSlack && p.mdSlack < f[k + 1]) {
-          const double tau = x[k] + (p.mdSlack - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k]);
-          if (p.mdTime - tau > e1) e1 = p.mdTime - tau;
+      if (e1 > dLimit) return e1;
+      if (a + 1 == uPoints) break;
+      const SSlackPoint& pb = points[a + 1];
+      const uint32_t uBelowB = CountUpTo<false>(pf, uF, pb.mdSlack);
+      for (uint32_t k = uBelowA; k < uBelowB; ++k) {
+        if (p.mdSlack <= f[k] && f[k] < pb.mdSlack) {
+          const double tau = p.mdTime + (f[k] - p.mdSlack) * (pb.mdTime - p.mdTime) / (pb.mdSlack - p.mdSlack);
+          if (tau - x[k] > e2) e2 = tau - x[k];
         }
+      }
+      uBelowA = uBelowB;
+      if (e2 > dLimit) return e2;
+    }
+    return e1 > e2 ? e1 : e2;
+  }
+  for (size_t a = 0; a < uPoints; ++a) {
+    const SSlackPoint& p = points[a];
+    for (uint32_t k = 0; k < n; ++k) {
+      if (f[k] <= p.mdSlack && p.mdSlack < f[k + 1]) {
+        const double tau = x[k] + (p.mdSlack - f[k]) * (x[k + 1] - x[k]) / (f[k + 1] - f[k]);
+        if (p.mdTime - tau > e1) e1 = p.mdTime - tau;
       }
     }
     if (e1 > dLimit) return e1;
     if (a + 1 == uPoints) break;
     const SSlackPoint& pb = points[a + 1];
     if (!(p.mdSlack < pb.mdSlack)) continue;  // s_a <= f_k < s_b needs a rising segment
-    uint32_t uFrom = 0, uTo = n + 1;
-    if (bRising) {
-      uFrom = CountUpTo<false>(f.data(), f.size(), p.mdSlack);
-      uTo = CountUpTo<false>(f.data(), f.size(), pb.mdSlack);
-    }
-    for (uint32_t k = uFrom; k < uTo; ++k) {
+    for (uint32_t k = 0; k <= n; ++k) {
       if (p.mdSlack <= f[k] && f[k] < pb.mdSlack) {
         const double tau = p.mdTime + (f[k] - p.mdSlack) * (pb.mdTime - p.mdTime) / (pb.mdSlack - p.mdSlack);
         if (tau - x[k] > e2) e2 = tau - x[k];
