@@ -25,7 +25,7 @@ constexpr std::array<const char*, SIM_TEST_CHOICES> TEST_NAMES = {
     "EDFExact", "EDFFixedBurst", "EDFHull", "GPS", "GPSShaper", "RCEDFSTS", "RCEDFSHS", "RCEDFLB"};
 
 constexpr int NUMBER_WIDTH = 110;  // the fields of one number
-constexpr int PAIR_WIDTH = 60;     // each field of a pair or a range
+constexpr int PAIR_WIDTH = 70;     // each field of a pair or a range
 
 // Each point of a "Simulate" in its progress window; a sweep's windows close themselves at
 // the end of their run so that the sweep goes on.
@@ -97,6 +97,7 @@ CAdmissionSimWindow::CAdmissionSimWindow(QWidget* pParent, CPrompts* pPrompts, c
   pFlows->addWidget(mpHopsLow, iRow, 1);
   pFlows->addWidget(mpHopsHigh, iRow, 2);
   pFlows->setRowStretch(iRow + 1, 1);
+  pFlows->setColumnStretch(3, 1);  // the fields keep their width, the room goes to the right
 
   // The tests to run; the two constant-rate tests always run.
   auto* pTestsGroup = new QGroupBox("Tests", this);
@@ -128,6 +129,7 @@ CAdmissionSimWindow::CAdmissionSimWindow(QWidget* pParent, CPrompts* pPrompts, c
   pRanges->addWidget(mpSweepNone, 0, 0);
   AddRange(pRanges, 1, pRangesGroup, mpSweepLoad, mpLoadFrom, mpLoadTo, mpLoadInc);
   AddRange(pRanges, 2, pRangesGroup, mpSweepHops, mpHopsFrom, mpHopsTo, mpHopsInc);
+  pRanges->setColumnStretch(6, 1);
 
   // The link.
   auto* pLinkGroup = new QGroupBox("Link", this);
