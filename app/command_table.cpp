@@ -16,11 +16,6 @@ namespace {
 // handler.
 void RegisterPendingCommands(CCommandRegistry& registry) {
   using C = ECommand;
-  using K = ECondition;
-  registry.Add({.eId = C::AdmissionTestSimulation, .eMenu = EMenu::Schedulability,
-                .pszText = "Admission test simulation...",
-                .pszPrompt = "Simulate the efficiency of different admission test disciplines\nAdmission test simulation",
-                .eCondition = K::WorkloadWindow, .pszIconText = "AS"});
   registry.Add({.eId = C::CompositeAggregation, .eMenu = EMenu::Aggregation, .pszText = "Composite Traffic Aggregation",
                 .pszPrompt = "Generate a new traffic workload as an aggregation of individual traffic\nTraffic aggregation",
                 .pszIconText = "CA"});

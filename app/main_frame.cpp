@@ -278,7 +278,8 @@ SRunState CMainFrame::RunState() {
                    .empiricalEnvelope = mEmpiricalEnvelope,
                    .pEmpiricalTrace = mpEmpiricalTrace,
                    .runEnvelope = mRunEnvelope,
-                   .pWorkloadWnd = mpWorkloadWnd};
+                   .pWorkloadWnd = mpWorkloadWnd,
+                   .dTracePeak = mdTracePeak};
 }
 
 void CMainFrame::RunCommand(ECommand eCommand) {

@@ -135,6 +135,7 @@ class CMainFrame : public QMainWindow {
   TracePtr mpEmpiricalTrace;
   bool mbHaveEnvelopePoints = false;
   QPointer<QWidget> mpWorkloadWnd;
+  double mdTracePeak = 0.0;  // kept by the admission-test simulation from one command to the next
 };
 
 }  // namespace tarve

@@ -1,5 +1,6 @@
 #include "admission/ui/admission_commands.h"
 
+#include "admission/ui/admission_sim_window.h"
 #include "admission/ui/evaluate_tests_window.h"
 #include "admission/ui/workload_window.h"
 #include "base/ui/run_state.h"
@@ -37,6 +38,13 @@ void OnEvaluateAdmissionTests(SRunState& run) {
   pWindow->show();
 }
 
+// A modal window on the workload of the workload window, for the time of the command.
+void OnAdmissionTestSimulation(SRunState& run) {
+  auto* pWorkloadWnd = static_cast<CWorkloadWindow*>(run.pWorkloadWnd.data());
+  RunAdmissionSimWindow(run.pParent, run.pPrompts, pWorkloadWnd ? &pWorkloadWnd->Workload() : nullptr,
+                        &run.dTracePeak);
+}
+
 }  // namespace
 
 void RegisterAdmissionCommands(CCommandRegistry& registry) {
@@ -48,6 +56,10 @@ void RegisterAdmissionCommands(CCommandRegistry& registry) {
                 .pszText = "Evaluate Admission Tests",
                 .pszPrompt = "Evaluate if the workload is schedulable for different service disciplines",
                 .eCondition = ECondition::WorkloadWindow, .handler = OnEvaluateAdmissionTests});
+  registry.Add({.eId = ECommand::AdmissionTestSimulation, .eMenu = EMenu::Schedulability,
+                .pszText = "Admission test simulation...",
+                .pszPrompt = "Simulate the efficiency of different admission test disciplines\nAdmission test simulation",
+                .eCondition = ECondition::WorkloadWindow, .pszIconText = "AS", .handler = OnAdmissionTestSimulation});
 }
 
 }  // namespace tarve

@@ -113,6 +113,7 @@ class MainFrameTest : public QObject {
     CMainFrame frame;
     QVERIFY(!frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
     QVERIFY(!frame.IsCommandEnabled(ECommand::AdmissionTestSimulation));
+    QVERIFY(!frame.Action(ECommand::AdmissionTestSimulation)->isEnabled());
     frame.RunCommand(ECommand::WorkloadDefinition);
     const QList<CWorkloadWindow*> windows = frame.findChildren<CWorkloadWindow*>();
     QCOMPARE(windows.size(), 1);
@@ -120,6 +121,17 @@ class MainFrameTest : public QObject {
     QCOMPARE(windows[0]->windowTitle(), QString("Workload definition"));
     QVERIFY(frame.IsCommandEnabled(ECommand::EvaluateAdmissionTests));
     QVERIFY(frame.IsCommandEnabled(ECommand::AdmissionTestSimulation));
+    QVERIFY(frame.Action(ECommand::AdmissionTestSimulation)->isEnabled());
+    // The simulation opens as a modal window over the main window.
+    QString strModalTitle;
+    QTimer::singleShot(0, [&strModalTitle] {
+      if (QWidget* pModal = QApplication::activeModalWidget()) {
+        strModalTitle = pModal->windowTitle();
+        pModal->close();
+      }
+    });
+    frame.RunCommand(ECommand::AdmissionTestSimulation);
+    QCOMPARE(strModalTitle, QString("Schedubality Admission Test Simulations"));
     // Closing hides it; the second command shows the same window again.
     QVERIFY(!windows[0]->close());
     QVERIFY(windows[0]->isHidden());

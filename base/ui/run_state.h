@@ -51,6 +51,9 @@ struct SRunState {
   std::function<bool(std::span<const double>, double, std::span<double>)> runEnvelope;
 
   QPointer<QWidget>& pWorkloadWnd;  // the workload window once created
+  // The trace peak of the admission tests' shared record: what one simulation leaves, the
+  // next starts with (0 when the program starts).
+  double& dTracePeak;
 };
 
 }  // namespace tarve

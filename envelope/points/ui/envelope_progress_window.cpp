@@ -12,11 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
+#include "base/idle_priority.h"
 #include "base/ui/qt_prompts.h"
 #include "envelope/points/empirical_envelope.h"
 #include "envelope/points/progress_bar.h"
@@ -34,18 +30,6 @@ struct SEnvelopeJob {
   std::mutex mutex;
   CEnvelopeProgressWindow* pWindow = nullptr;
 };
-
-namespace {
-
-// Idle scheduling for the calling thread; threads it creates afterwards inherit it.
-void SetIdlePriority() {
-  sched_param param{};
-  param.sched_priority = 0;
-  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) != 0)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-}
-
-}  // namespace
 
 CEnvelopeProgressWindow::CEnvelopeProgressWindow(QWidget* pParent, std::span<const double> samples,
                                                  double dInterval, std::span<double> envelope)
