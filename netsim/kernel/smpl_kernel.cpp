@@ -162,19 +162,24 @@ int CSmplKernel::DefineFacility(const char* pszName, int n) {
 // every earlier event. An element's place is exactly the one a walk of the list finds.
 
 
-void CSmplKernel::InsertEvent(int x) {
-  SPool& p = *mpPool;
-  // The next element after x (0: the head) at a level.
-  auto forward = [&p, this](int iLevel, int x) -> int {
-    if (iLevel > 0) return p.up[x][iLevel - 1];
-    return x != 0 ? static_cast<int>(p.l1[x]) : miEventList;
-  };
-  // Height 1 + k with probability 3/4^(k+1): each element is in level l with chance 4^-l.
+int CSmplKernel::NewHeight() {
+  // 1 + k with probability 3/4^(k+1): an element is in level l with chance 4^-l.
   muIndexState ^= muIndexState << 13;
   muIndexState ^= muIndexState >> 17;
   muIndexState ^= muIndexState << 5;
   int iHeight = 1;
   for (uint32_t r = muIndexState; iHeight < INDEX_LEVELS && (r & 3u) == 0; r >>= 2) ++iHeight;
+  return iHeight;
+}
+
+void CSmplKernel::InsertEvent(int x) {
+  SPool& p = *mpPool;
+  // The next element after x (0: the head) at a level.
+  auto forward = [&p, this](int iLevel, int i) -> int {
+    if (iLevel > 0) return p.up[i][iLevel - 1];
+    return i != 0 ? static_cast<int>(p.l1[i]) : miEventList;
+  };
+  const int iHeight = NewHeight();
   p.height[x] = static_cast<uint8_t>(iHeight);
 
   // After every event due at or before the new one's time.
@@ -199,8 +204,9 @@ void CSmplKernel::InsertEvent(int x) {
 void CSmplKernel::InsertEventAtHead(int x) {
   // Every pending event is due at the clock or later, so the head keeps the time order.
   SPool& p = *mpPool;
-  p.height[x] = INDEX_LEVELS;
-  for (int iLevel = 1; iLevel < INDEX_LEVELS; ++iLevel) {
+  const int iHeight = NewHeight();
+  p.height[x] = static_cast<uint8_t>(iHeight);
+  for (int iLevel = 1; iLevel < iHeight; ++iLevel) {
     p.up[x][iLevel - 1] = p.up[0][iLevel - 1];
     p.up[0][iLevel - 1] = x;
   }
@@ -211,9 +217,9 @@ void CSmplKernel::InsertEventAtHead(int x) {
 void CSmplKernel::UnlinkEvent(int x) {
   SPool& p = *mpPool;
   // The next element after x (0: the head) at a level.
-  auto forward = [&p, this](int iLevel, int x) -> int {
-    if (iLevel > 0) return p.up[x][iLevel - 1];
-    return x != 0 ? static_cast<int>(p.l1[x]) : miEventList;
+  auto forward = [&p, this](int iLevel, int i) -> int {
+    if (iLevel > 0) return p.up[i][iLevel - 1];
+    return i != 0 ? static_cast<int>(p.l1[i]) : miEventList;
   };
   const int64_t t = p.l5[x];
   const int iHeight = p.height[x];

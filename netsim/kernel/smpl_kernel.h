@@ -144,6 +144,7 @@ class CSmplKernel {
   int SaveName(const char* pszName, int iMaxLength);
 
   // The event list: the pool-linked list in time order, with an index over it.
+  int NewHeight();
   void InsertEvent(int x);
   void InsertEventAtHead(int x);
   void UnlinkEvent(int x);
