@@ -146,25 +146,45 @@ TEST_F(KernelTest, EventListMatchesAPlainListUnderRandomOperations) {
     return -1;
   };
 
+  // A pending event's token (any place of the list) or a small one.
+  auto TokenToCancel = [&] {
+    if (plain.empty() || pick(3) == 0) return SimToken(pick(50));
+    return plain[static_cast<size_t>(pick(static_cast<int>(plain.size())))].tkn;
+  };
+  auto EventOf = [&plain](SimToken tkn) {
+    for (const SEvent& e : plain)
+      if (e.tkn == tkn) return e.ev;
+    return int32_t(-1);
+  };
+
   size_t uMostPending = 0;
   size_t uListed = 0;
   int iReissued = 0;
-  for (int iStep = 0; iStep < 40000; ++iStep) {
-    // Fill towards ~2000 pending events, then churn, then drain.
-    const int iSchedulePercent = iStep < 15000 ? 80 : iStep < 30000 ? 50 : 20;
-    const int iOp = pick(100);
+  // Weights of schedule, cause, the three cancels, IsScheduled, a blocked request and a
+  // re-issue, by phase: fill towards ~2000 pending events, churn, drain, then hover between
+  // 40 and 80 pending events (where the upper levels of an index are sparse); four times over.
+  const int WEIGHTS[3][8] = {
+      {80, 8, 2, 2, 2, 2, 2, 2}, {40, 30, 6, 6, 6, 2, 5, 5}, {10, 40, 15, 15, 10, 2, 3, 5}};
+  for (int iStep = 0; iStep < 64000; ++iStep) {
+    const int iPhase = (iStep / 4000) % 4;
+    const int* pWeights = iPhase < 3 ? WEIGHTS[iPhase]
+                          : plain.size() < 40 ? WEIGHTS[0]
+                          : plain.size() > 80 ? WEIGHTS[2] : WEIGHTS[1];
+    int iPick = pick(100), iOp = 0;
+    while (iPick >= pWeights[iOp]) iPick -= pWeights[iOp++];
     const size_t uInUse = plain.size() + blocked.size();
-    if (iOp < iSchedulePercent) {
+    if (iOp == 0) {
       if (uInUse >= 2040) continue;
       const SimTime te = pick(4) == 0 ? pick(100000) : 10 * pick(20);
       const int32_t ev = pick(30);
-      const SimToken tkn = pick(50);
+      // Most tokens are the event's own, so that a cancel can reach any place of the list.
+      const SimToken tkn = pick(4) == 0 ? pick(50) : 1000 + iStep;
       mKernel.Schedule(ev, te, tkn);
       const SimTime t = mKernel.Now() + te;
       size_t i = 0;
       while (i < plain.size() && plain[i].t <= t) ++i;
       plain.insert(plain.begin() + static_cast<long>(i), SEvent{t, ev, tkn});
-    } else if (iOp < iSchedulePercent + 8) {
+    } else if (iOp == 1) {
       int32_t iEvent = -5;
       SimToken token = -5;
       const bool bFound = mKernel.Cause(iEvent, token);
@@ -175,23 +195,23 @@ TEST_F(KernelTest, EventListMatchesAPlainListUnderRandomOperations) {
       ASSERT_EQ(mKernel.Now(), plain.front().t);
       iCurrentEvent = iEvent;
       plain.erase(plain.begin());
-    } else if (iOp < iSchedulePercent + 10) {
+    } else if (iOp == 2) {
       const int32_t ev = pick(30);
       const int i = findFirst([ev](const SEvent& e) { return e.ev == ev; });
       ASSERT_EQ(mKernel.Cancel(ev), i < 0 ? -1 : plain[static_cast<size_t>(i)].tkn);
       if (i >= 0) plain.erase(plain.begin() + i);
-    } else if (iOp < iSchedulePercent + 12) {
-      const SimToken tkn = pick(50);
+    } else if (iOp == 3) {
+      const SimToken tkn = TokenToCancel();
       const int i = findFirst([tkn](const SEvent& e) { return e.tkn == tkn; });
       ASSERT_EQ(mKernel.CancelToken(tkn), i < 0 ? -1 : plain[static_cast<size_t>(i)].ev);
       if (i >= 0) plain.erase(plain.begin() + i);
-    } else if (iOp < iSchedulePercent + 14) {
-      const int32_t ev = pick(30);
-      const SimToken tkn = pick(50);
+    } else if (iOp == 4) {
+      const SimToken tkn = TokenToCancel();
+      const int32_t ev = pick(3) == 0 ? pick(30) : EventOf(tkn);
       const int i = findFirst([=](const SEvent& e) { return e.ev == ev && e.tkn == tkn; });
       ASSERT_EQ(mKernel.CancelEventOfToken(ev, tkn), i < 0 ? -1 : 1);
       if (i >= 0) plain.erase(plain.begin() + i);
-    } else if (iOp < iSchedulePercent + 16) {
+    } else if (iOp == 5) {
       const int32_t ev = pick(30);
       const SimToken tkn = pick(50);
       const SimTime te = 10 * pick(20);
@@ -199,7 +219,7 @@ TEST_F(KernelTest, EventListMatchesAPlainListUnderRandomOperations) {
         return e.ev == ev && e.tkn == tkn && e.t == mKernel.Now() + te;
       });
       ASSERT_EQ(mKernel.IsScheduled(ev, te, tkn), i < 0 ? 0 : 1);
-    } else if (iOp < iSchedulePercent + 18) {
+    } else if (iOp == 6) {
       if (uInUse >= 2040) continue;
       const SimToken tkn = 2000000 + iStep;
       ASSERT_EQ(mKernel.Request(f, tkn, 0), 1);
