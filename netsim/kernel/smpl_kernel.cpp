@@ -51,7 +51,8 @@ void TerminalPause() {
 
 }  // namespace
 
-// Element fields by use (index 0 is never handed out and means "none" in every link):
+// Element fields by use. Element 0 is never handed out and means "none" in every link; its
+// L1 and its index row head the event list and its index.
 //              L1               L2             L3            L4               L5
 //   event      next             token          event number  0                time
 //   queue      next             token          event number  remaining time   priority
