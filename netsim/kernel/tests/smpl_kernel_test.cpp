@@ -1,6 +1,7 @@
 #include "netsim/kernel/smpl_kernel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <functional>
@@ -747,6 +748,34 @@ TEST(KernelTrace, PagesAndPauses) {
         << c.iLevel << " " << c.m << " " << c.bDisplay;
     EXPECT_EQ(iPauses, c.iPauses) << c.iLevel << " " << c.m << " " << c.bDisplay;
   }
+}
+
+// Standard input that is not a terminal is never read: a character waiting in a pipe is still
+// there after level-3 trace lines (a pause each), a page end on the display and an error.
+TEST(KernelTrace, WithoutATerminalTheDefaultPauseReadsNothing) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+  close(pipeFds[1]);  // a read would take the x, then find the end
+  const int iSavedInput = dup(STDIN_FILENO);
+  ASSERT_GE(iSavedInput, 0);
+  ASSERT_EQ(dup2(pipeFds[0], STDIN_FILENO), STDIN_FILENO);
+  {
+    CMemoryStream display;
+    CSmplKernel kernel(1, "m", display.File());
+    kernel.SetTrace(3);
+    for (int i = 0; i < 3; ++i) kernel.Schedule(1, 0, 1);
+    kernel.SetTrace(2);
+    for (int i = 0; i < 23; ++i) kernel.Schedule(1, 0, 1);
+    EXPECT_THROW(kernel.Schedule(1, -1, 1), CSimulationError);
+  }
+  ASSERT_EQ(dup2(iSavedInput, STDIN_FILENO), STDIN_FILENO);
+  close(iSavedInput);
+  clearerr(stdin);
+  char c = 0;
+  EXPECT_EQ(read(pipeFds[0], &c, 1), 1);
+  EXPECT_EQ(c, 'x');
+  close(pipeFds[0]);
 }
 
 // Two kernels side by side share nothing.
