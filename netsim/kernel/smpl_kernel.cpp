@@ -15,6 +15,8 @@ namespace {
 
 // Levels of the index over the event list; level 0 is the list itself.
 constexpr int INDEX_LEVELS = 8;
+// Up to this many pending events a new one is placed by a walk of the list alone.
+constexpr int SHORT_LIST = 32;
 
 constexpr int DISPLAY_PAGE = 23;
 constexpr int OTHER_PAGE = 58;
@@ -49,7 +51,8 @@ void TerminalPause() {
 
 }  // namespace
 
-// Element fields by use (index 0 is never handed out and means "none" in every link):
+// Element fields by use. Element 0 is never handed out and means "none" in every link; its
+// L1 and its index row head the event list and its index.
 //              L1               L2             L3            L4               L5
 //   event      next             token          event number  0                time
 //   queue      next             token          event number  remaining time   priority
@@ -57,7 +60,7 @@ void TerminalPause() {
 //   f+1        queue head       next facility  name offset   preemptions      queue integral
 //   server     token in service priority       releases      busy time        service start
 // L1 and L2 are as wide as a token. The index rows up[x] give the next element at levels
-// 1 .. INDEX_LEVELS-1 for an element of the event list at least that tall; row 0 heads them.
+// 1 .. INDEX_LEVELS-1 for an element of the event list taller than the level.
 struct CSmplKernel::SPool {
   SimToken l1[POOL_SIZE];
   SimToken l2[POOL_SIZE];
@@ -66,6 +69,8 @@ struct CSmplKernel::SPool {
   int64_t l5[POOL_SIZE];
   int32_t up[POOL_SIZE][INDEX_LEVELS - 1];
   uint8_t height[POOL_SIZE];
+  int32_t levelCount[INDEX_LEVELS];  // events in each level of the index
+  int32_t tail[INDEX_LEVELS];        // last event of each level (0: the level is empty)
   // The terminator of a name that ends at the last character, and the extra character a cut
   // name takes, may lie just past the 256 characters.
   char names[NAME_SPACE_SIZE + 2];
@@ -157,84 +162,113 @@ int CSmplKernel::DefineFacility(const char* pszName, int n) {
 // ---- Event list ----
 //
 // The pool-linked list (L1) is the truth: it holds every pending event in time order, and
-// the cancel searches and ListEvents walk it. Over it lies an index of sparser lists (each
-// element is in levels 0 .. height-1), so an insertion finds its place without walking
-// every earlier event. An element's place is exactly the one a walk of the list finds.
+// the cancel searches and ListEvents walk it. Element 0, never handed out, heads it: L1[0] is
+// the first event (0 when the list is empty). Over the list lies an index of sparser lists,
+// level l holding the events whose height exceeds l (row up[0] heads them), so an insertion
+// finds its place without walking every earlier event, and the last element of each level is
+// kept, so an event due after all others is appended at once. The place is exactly the one a
+// walk of the list finds.
 
-
-void CSmplKernel::InsertEvent(int x) {
-  SPool& p = *mpPool;
-  // The next element after x (0: the head) at a level.
-  auto forward = [&p, this](int iLevel, int x) -> int {
-    if (iLevel > 0) return p.up[x][iLevel - 1];
-    return x != 0 ? static_cast<int>(p.l1[x]) : miEventList;
-  };
-  // Height 1 + k with probability 3/4^(k+1): each element is in level l with chance 4^-l.
+int CSmplKernel::NewHeight() {
+  // 1 + k with probability 3/4^(k+1): an element is in level l with chance 4^-l.
   muIndexState ^= muIndexState << 13;
   muIndexState ^= muIndexState >> 17;
   muIndexState ^= muIndexState << 5;
   int iHeight = 1;
   for (uint32_t r = muIndexState; iHeight < INDEX_LEVELS && (r & 3u) == 0; r >>= 2) ++iHeight;
-  p.height[x] = static_cast<uint8_t>(iHeight);
+  SPool& p = *mpPool;
+  for (int iLevel = 1; iLevel < iHeight; ++iLevel) ++p.levelCount[iLevel];
+  if (iHeight - 1 > miIndexTop) miIndexTop = iHeight - 1;
+  return iHeight;
+}
 
-  // After every event due at or before the new one's time.
+void CSmplKernel::DropHeight(int iHeight) {
+  SPool& p = *mpPool;
+  for (int iLevel = 1; iLevel < iHeight; ++iLevel) --p.levelCount[iLevel];
+  while (miIndexTop > 0 && p.levelCount[miIndexTop] == 0) --miIndexTop;
+}
+
+void CSmplKernel::InsertEvent(int x) {
+  SPool& p = *mpPool;
   const int64_t t = p.l5[x];
+  ++miPending;
+  // A short list is walked; a longer one goes down the index.
+  const bool bShort = miPending <= SHORT_LIST;
+  const int iHeight = bShort ? 1 : NewHeight();
+  p.height[x] = static_cast<uint8_t>(iHeight);
+  const int iLast = p.tail[0];
+  if (iLast == 0 || p.l5[iLast] <= t) {
+    // Due at or after every pending event: the end of each of its levels.
+    for (int iLevel = 1; iLevel < iHeight; ++iLevel) {
+      p.up[p.tail[iLevel]][iLevel - 1] = x;
+      p.up[x][iLevel - 1] = 0;
+      p.tail[iLevel] = x;
+    }
+    p.l1[iLast] = x;
+    p.l1[x] = 0;
+    p.tail[0] = x;
+    return;
+  }
+  // After every event due at or before the new one's time.
   int iPrev = 0;
-  for (int iLevel = INDEX_LEVELS - 1; iLevel >= 0; --iLevel) {
-    for (int n; (n = forward(iLevel, iPrev)) != 0 && p.l5[n] <= t;) iPrev = n;
+  for (int iLevel = bShort ? 0 : miIndexTop; iLevel >= 1; --iLevel) {
+    for (int n; (n = p.up[iPrev][iLevel - 1]) != 0 && p.l5[n] <= t;) iPrev = n;
     if (iLevel < iHeight) {
-      const int iNext = forward(iLevel, iPrev);
-      if (iLevel > 0) {
-        p.up[x][iLevel - 1] = iNext;
-        p.up[iPrev][iLevel - 1] = x;
-      } else {
-        p.l1[x] = iNext;
-        if (iPrev != 0) p.l1[iPrev] = x;
-        else miEventList = x;
-      }
+      p.up[x][iLevel - 1] = p.up[iPrev][iLevel - 1];
+      p.up[iPrev][iLevel - 1] = x;
+      if (p.up[x][iLevel - 1] == 0) p.tail[iLevel] = x;
     }
   }
+  for (int n; (n = static_cast<int>(p.l1[iPrev])) != 0 && p.l5[n] <= t;) iPrev = n;
+  p.l1[x] = p.l1[iPrev];
+  p.l1[iPrev] = x;
 }
 
 void CSmplKernel::InsertEventAtHead(int x) {
   // Every pending event is due at the clock or later, so the head keeps the time order.
   SPool& p = *mpPool;
-  p.height[x] = INDEX_LEVELS;
-  for (int iLevel = 1; iLevel < INDEX_LEVELS; ++iLevel) {
+  ++miPending;
+  const int iHeight = miPending <= SHORT_LIST ? 1 : NewHeight();
+  p.height[x] = static_cast<uint8_t>(iHeight);
+  for (int iLevel = 1; iLevel < iHeight; ++iLevel) {
+    if (p.up[0][iLevel - 1] == 0) p.tail[iLevel] = x;
     p.up[x][iLevel - 1] = p.up[0][iLevel - 1];
     p.up[0][iLevel - 1] = x;
   }
-  p.l1[x] = miEventList;
-  miEventList = x;
+  if (p.l1[0] == 0) p.tail[0] = x;
+  p.l1[x] = p.l1[0];
+  p.l1[0] = x;
 }
 
 void CSmplKernel::UnlinkEvent(int x) {
   SPool& p = *mpPool;
-  // The next element after x (0: the head) at a level.
-  auto forward = [&p, this](int iLevel, int x) -> int {
-    if (iLevel > 0) return p.up[x][iLevel - 1];
-    return x != 0 ? static_cast<int>(p.l1[x]) : miEventList;
-  };
   const int64_t t = p.l5[x];
   const int iHeight = p.height[x];
   int iPrev = 0;
-  for (int iLevel = INDEX_LEVELS - 1; iLevel >= 0; --iLevel) {
-    for (int n; (n = forward(iLevel, iPrev)) != 0 && p.l5[n] < t;) iPrev = n;
+  for (int iLevel = miIndexTop; iLevel >= 1; --iLevel) {
+    for (int n; (n = p.up[iPrev][iLevel - 1]) != 0 && p.l5[n] < t;) iPrev = n;
     if (iLevel >= iHeight) continue;
-    for (int n; (n = forward(iLevel, iPrev)) != x;) {
+    for (int n; (n = p.up[iPrev][iLevel - 1]) != x;) {
       assert(n != 0 && "the element is in the event list");
       iPrev = n;
     }
-    const int iNext = forward(iLevel, x);
-    if (iLevel > 0) p.up[iPrev][iLevel - 1] = iNext;
-    else if (iPrev != 0) p.l1[iPrev] = iNext;
-    else miEventList = iNext;
+    p.up[iPrev][iLevel - 1] = p.up[x][iLevel - 1];
+    if (p.up[x][iLevel - 1] == 0) p.tail[iLevel] = iPrev;
   }
+  for (int n; (n = static_cast<int>(p.l1[iPrev])) != 0 && p.l5[n] < t;) iPrev = n;
+  for (int n; (n = static_cast<int>(p.l1[iPrev])) != x;) {
+    assert(n != 0 && "the element is in the event list");
+    iPrev = n;
+  }
+  p.l1[iPrev] = p.l1[x];
+  if (p.l1[x] == 0) p.tail[0] = iPrev;
+  DropHeight(iHeight);
+  --miPending;
 }
 
 int CSmplKernel::FirstEventOf(SimToken tkn) const {
   const SPool& p = *mpPool;
-  int i = miEventList;
+  int i = static_cast<int>(p.l1[0]);
   while (i != 0 && p.l2[i] != tkn) i = static_cast<int>(p.l1[i]);
   return i;
 }
@@ -252,12 +286,18 @@ void CSmplKernel::Schedule(int32_t ev, SimTime te, SimToken tkn) {
 }
 
 bool CSmplKernel::Cause(int32_t& rEvent, SimToken& rToken) {
-  if (miEventList == 0) return false;
   SPool& p = *mpPool;
-  const int i = miEventList;
+  const int i = static_cast<int>(p.l1[0]);
+  if (i == 0) return false;
   // The head is the first element of every level it is in.
-  for (int iLevel = 1; iLevel < p.height[i]; ++iLevel) p.up[0][iLevel - 1] = p.up[i][iLevel - 1];
-  miEventList = static_cast<int32_t>(p.l1[i]);
+  for (int iLevel = 1; iLevel < p.height[i]; ++iLevel) {
+    p.up[0][iLevel - 1] = p.up[i][iLevel - 1];
+    if (p.up[i][iLevel - 1] == 0) p.tail[iLevel] = 0;
+  }
+  p.l1[0] = p.l1[i];
+  if (p.l1[i] == 0) p.tail[0] = 0;
+  DropHeight(p.height[i]);
+  --miPending;
   mToken = p.l2[i];
   miEvent = p.l3[i];
   miClock = p.l5[i];
@@ -270,7 +310,7 @@ bool CSmplKernel::Cause(int32_t& rEvent, SimToken& rToken) {
 
 SimToken CSmplKernel::Cancel(int32_t ev) {
   SPool& p = *mpPool;
-  int i = miEventList;
+  int i = static_cast<int>(p.l1[0]);
   while (i != 0 && p.l3[i] != ev) i = static_cast<int>(p.l1[i]);
   if (i == 0) return -1;
   const SimToken tkn = p.l2[i];
@@ -282,7 +322,7 @@ SimToken CSmplKernel::Cancel(int32_t ev) {
 
 int CSmplKernel::CancelEventOfToken(int32_t ev, SimToken tkn) {
   SPool& p = *mpPool;
-  int i = miEventList;
+  int i = static_cast<int>(p.l1[0]);
   while (i != 0 && (p.l3[i] != ev || p.l2[i] != tkn)) i = static_cast<int>(p.l1[i]);
   if (i == 0) return -1;
   Trace(3, tkn, "", ev);
@@ -304,7 +344,7 @@ int32_t CSmplKernel::CancelToken(SimToken tkn) {
 int CSmplKernel::IsScheduled(int32_t ev, SimTime te, SimToken tkn) const {
   const SPool& p = *mpPool;
   const int64_t t = miClock + te;
-  for (int i = miEventList; i != 0 && p.l5[i] <= t; i = static_cast<int>(p.l1[i]))
+  for (int i = static_cast<int>(p.l1[0]); i != 0 && p.l5[i] <= t; i = static_cast<int>(p.l1[i]))
     if (p.l3[i] == ev && p.l2[i] == tkn && p.l5[i] == t) return 1;
   return 0;
 }
@@ -320,7 +360,7 @@ int CSmplKernel::Suspend(SimToken tkn) {
 void CSmplKernel::ListEvents() {
   const SPool& p = *mpPool;
   std::string strText;
-  for (int i = miEventList; i != 0; i = static_cast<int>(p.l1[i]))
+  for (int i = static_cast<int>(p.l1[0]); i != 0; i = static_cast<int>(p.l1[i]))
     strText += UnsignedText(p.l2[i]) + Format(":%u ", static_cast<unsigned>(p.l3[i]));
   Write(mpDisplay, strText);
 }
@@ -532,8 +572,7 @@ void CSmplKernel::SetTrace(int n) {
   }
 }
 
-void CSmplKernel::Trace(int n, SimToken tkn, const char* pszText, intmax_t q1, intmax_t q2) {
-  if (muTraceLevel == 0) return;
+void CSmplKernel::TraceLine(int n, SimToken tkn, const char* pszText, intmax_t q1, intmax_t q2) {
   std::string strLine;
   if (miClock > miLastStamp) {
     miLastStamp = miClock;

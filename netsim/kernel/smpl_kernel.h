@@ -144,6 +144,8 @@ class CSmplKernel {
   int SaveName(const char* pszName, int iMaxLength);
 
   // The event list: the pool-linked list in time order, with an index over it.
+  int NewHeight();
+  void DropHeight(int iHeight);
   void InsertEvent(int x);
   void InsertEventAtHead(int x);
   void UnlinkEvent(int x);
@@ -151,7 +153,10 @@ class CSmplKernel {
 
   void Enqueue(int f, SimToken tkn, int32_t ev, SimTime te, int64_t pri);
 
-  void Trace(int n, SimToken tkn, const char* pszText, intmax_t q1 = 0, intmax_t q2 = 0);
+  void Trace(int n, SimToken tkn, const char* pszText, intmax_t q1 = 0, intmax_t q2 = 0) {
+    if (muTraceLevel != 0) TraceLine(n, tkn, pszText, q1, q2);
+  }
+  void TraceLine(int n, SimToken tkn, const char* pszText, intmax_t q1, intmax_t q2);
   void EndLine();
   void NewPage();
   void EndPage();
@@ -165,7 +170,8 @@ class CSmplKernel {
   SimToken mToken = 0;
   int32_t miNextBlock = 1;
   int32_t miFreeList = -1;
-  int32_t miEventList = 0;
+  int32_t miIndexTop = 0;  // highest level of the index in use
+  int32_t miPending = 0;   // events in the list
   int32_t miFacilities = 0;
   int32_t miNameSpaceUsed = 0;
   uint32_t muTraceLevel = 0;
