@@ -32,7 +32,9 @@ int CRandomVariates::random(int i, int n) {
 double CRandomVariates::expntl(double x) {
   double u = ranf();
   if (u == 0.0) u = 1e-10;
-  return -x * std::log(u);
+  // A draw of 1 gives -x x 0, a zero with its sign set; it is the time 0 and is shown as 0.
+  const double dValue = -x * std::log(u);
+  return dValue == 0.0 ? 0.0 : dValue;
 }
 
 double CRandomVariates::erlang(double x, double s) {

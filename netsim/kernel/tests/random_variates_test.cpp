@@ -64,7 +64,9 @@ TEST_F(VariatesTest, Exponential) {
   mRandom.Seed(SEED_FIRST_0);
   EXPECT_DOUBLE_EQ(mRandom.expntl(2.5), 57.564627324851145);  // -2.5 ln(1e-10)
   mRandom.Seed(SEED_FIRST_32767);
-  EXPECT_EQ(mRandom.expntl(2.5), 0.0);
+  const double dZero = mRandom.expntl(2.5);
+  EXPECT_EQ(dZero, 0.0);
+  EXPECT_FALSE(std::signbit(dZero));  // a plain 0, never shown as "-0.00"
 }
 
 TEST_F(VariatesTest, ErlangTakesKDraws) {
