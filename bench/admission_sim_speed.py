@@ -34,7 +34,7 @@ def best(cli, args, repeat):
 
 def without_times(out):
     # Every "%12.3f " cell is a TEST TI. cell: the other rows have 0, 5 or 6 decimals.
-    return re.sub(r'[0-9]+\.[0-9]{3} ', '<t> ', out)
+    return re.sub(r' +[0-9]+\.[0-9]{3} ', ' <t> ', out)
 
 
 def main():

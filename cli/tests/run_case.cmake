@@ -4,8 +4,9 @@
 # lists "produced expected" pairs, one per line: a file the case must have written (relative
 # to its folder) and the file it must equal byte for byte (relative to tests/), or "-" for a
 # file the case must not have written. NAME.mask, when present, holds a regular expression
-# for the parts of stdout that are measurements of the machine (wall-clock times): they are
-# replaced by "<masked>" in both outputs before the comparison.
+# for the parts of stdout that are measurements of the machine (wall-clock times, with the
+# blanks that pad them, as their width varies): they are replaced by "<masked>" in both
+# outputs before the comparison.
 file(READ ${DIR}/cases/${CASE}.args args)
 string(STRIP "${args}" args)
 separate_arguments(args UNIX_COMMAND "${args}")
