@@ -12,16 +12,23 @@ workload:
   demand       DemandCurve (the incremental test of one flow), edf_utilisation_condition,
                edf_demand_condition, edf_exact_schedulable, edf_envelope_schedulable
   evaluation   EVALUATORS: one function per button of "Evaluate Tests", giving its log lines
+  flow tests   AdmissionTest (the table of flows in arrival order and the statistics) and the ten
+               tests with their add, admit and remove hooks, TEST_SET in column order
+  simulation   Random15 (the 15-bit source), EventList (integer microseconds, same-time events
+               in insertion order), Simulation (one run, FlowsTest.log), simulate (the log lines
+               of "Simulate" for one point, a load sweep or a hop sweep)
 
 A rejected slack-curve flow leaves the curve exactly as it was, and a flow is admitted only when
 every slack of the curve stays at or above 0 once it is added (also on an empty curve).
 Python only; no module outside the standard library.
 """
 
+import heapq
 import math
 import os
 import struct
 import sys
+from decimal import ROUND_HALF_UP, Context, Decimal
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -780,3 +787,475 @@ class Evaluation:
 
 ALL = ['gps', 'gps-sh', 'edf-exact', 'rc-edf-lb', 'rc-edf-shs', 'rc-edf-sts', 'edf-hull', 'edf-fixed']
 EVALUATORS = ALL + ['all']
+
+
+# --------------------------------------------------------------------------------------------
+# the tests flow by flow, as the admission-test simulation drives them
+
+MAX_FLOWS = 2000
+EDF_DEMAND_SIZE = 1000
+SEGMENT_COUNT = 4          # segments a slack-curve test copies from each load
+
+
+class TestParameters:
+    """The link and load data shared by the tests of one run."""
+
+    def __init__(self, C, M, mtu, flows, loads):
+        self.C, self.M, self.mtu, self.flows, self.loads = C, M, mtu, flows, loads
+        self.trace_sigma = 0.0
+        self.trace_rho = 0.0
+        self.trace_peak = 0.0      # kept from one run to the next
+
+
+class FlowEntry:
+    def __init__(self, flow, load, hops, mean, duration, start):
+        self.flow, self.load, self.hops, self.mean = flow, load, hops, mean
+        self.duration, self.start = duration, start
+        self.D = 0.0
+        self.sigma = self.rho = None
+        self.nseg = 0
+        self.reserved = 0
+
+
+class AdmissionTest:
+    """The table of flows in arrival order, the statistics and the calls of a run.
+
+    A flow that finds the table full is not entered and is refused as a failure."""
+
+    name = code = None
+
+    def __init__(self, params):
+        self.p = params
+        self.failures = 0
+        self.bw_area = self.mean_bw = self.current_bw = self.peak_bw = 0.0
+        self.fail_ratio = 0.0
+        self.table = []
+
+    def reset(self):
+        self.failures = 0
+        self.bw_area = self.current_bw = self.peak_bw = 0.0
+        self.table = []
+        self.on_reset()
+
+    def add_flow(self, flow, load, hops, delay, duration, start):
+        if len(self.table) >= MAX_FLOWS:
+            return
+        entry = FlowEntry(flow, load, hops, self.p.loads[load].ep['mean'], duration, start)
+        self.table.append(entry)
+        self.on_add_flow(entry, self.p.loads[load], delay)
+
+    def _position(self, flow):
+        return next((i for i, e in enumerate(self.table) if e.flow == flow), None)
+
+    def test_flow(self, flow):
+        i = self._position(flow)
+        ok = i is not None and self.admit(self.table[i])
+        if ok:
+            self.current_bw += self.table[i].mean
+        else:
+            self.failures += 1
+            self.remove_flow(flow, False)
+        return ok
+
+    def remove_flow(self, flow, release):
+        i = self._position(flow)
+        if i is None:
+            return False
+        if release:
+            self.current_bw -= self.table[i].mean
+            self.on_remove_flow(self.table[i])
+        del self.table[i]
+        return True
+
+    def finish(self):
+        self.fail_ratio = self.failures / self.p.flows
+
+    def update_statistics(self, now, elapsed):
+        if self.current_bw > self.peak_bw:
+            self.peak_bw = self.current_bw
+        if elapsed > 0:
+            self.bw_area += self.current_bw * elapsed
+            self.mean_bw = self.bw_area / now
+
+    def local_deadline(self, entry, D):
+        """D / H - (H x M) / C."""
+        p = self.p
+        return D / entry.hops - float(entry.hops) * float(p.M) / float(p.C)
+
+
+class CBRTest(AdmissionTest):
+    def on_reset(self):
+        self.total = 0
+
+    def on_add_flow(self, entry, load, D):
+        pass
+
+    def admit(self, entry):
+        r = u32(trunc(self.rate(entry)))
+        if not u32(self.total + r) <= self.p.C:
+            return False
+        self.total = u32(self.total + r)
+        entry.reserved = r
+        return True
+
+    def on_remove_flow(self, entry):
+        self.total = u32(self.total - entry.reserved)
+
+
+class CBRPeakTest(CBRTest):
+    name, code = 'CBR(Peak)  ', 'P'
+
+    def rate(self, entry):
+        return self.p.loads[entry.load].ep['peak']
+
+
+class CBRMeanTest(CBRTest):
+    name, code = 'CBR(Mean)  ', 'M'
+
+    def rate(self, entry):
+        return entry.mean
+
+
+class GPSTest(CBRTest):
+    def on_add_flow(self, entry, load, D):
+        entry.D = D
+
+    def admit(self, entry):
+        p = self.p
+        ctot, dtot = hop_error_terms(entry.hops, p.M, p.mtu, p.C)
+        R = trunc(self.reservation(p.loads[entry.load].ep, entry.D, ctot, dtot, float(p.M)))
+        if R == -1 or not u32(self.total + R) <= p.C:
+            return False
+        self.total = u32(self.total + R)
+        entry.reserved = u32(R)
+        return True
+
+
+class GPSOptimTest(GPSTest):
+    name, code = 'GPS(Optim) ', 'G'
+
+    def reservation(self, ep, D, ctot, dtot, M):
+        return optimal_reservation(ep, D, ctot, dtot, M)[0]
+
+
+class GPSSubOptTest(GPSTest):
+    name, code = 'GPS(S.Opt) ', 'S'
+
+    def reservation(self, ep, D, ctot, dtot, M):
+        R, sigma = optimal_shaper(ep, D, ctot, dtot, M)
+        self.p.trace_sigma, self.p.trace_rho, self.p.trace_peak = sigma, R, ep['peak']
+        return R
+
+
+class EDFExactTest(AdmissionTest):
+    name, code = 'EDF(Exact) ', 'E'
+
+    def on_reset(self):
+        self.demand = DemandCurve(EDF_DEMAND_SIZE)
+
+    def on_add_flow(self, entry, load, D):
+        entry.D = self.local_deadline(entry, D)
+
+    def admit(self, entry):
+        # A local deadline made negative by the path's packet term is used as it is while its
+        # sample offset stays 0; from -dt on, the long-run term would read sample n of a flow
+        # that has samples 0 .. n - 1 only, and the flow is rejected.
+        if len(self.p.loads[entry.load].env) < EDF_DEMAND_SIZE or trunc(entry.D / STEP) < 0:
+            return False
+        return self.demand.test(self.p.loads[entry.load].env, EDF_DEMAND_SIZE, entry.D, STEP,
+                                self.p.C, self.p.M)
+
+    def on_remove_flow(self, entry):
+        self.demand.release(self.p.loads[entry.load].env, EDF_DEMAND_SIZE, entry.D, STEP)
+
+
+class SlackTest(AdmissionTest):
+    """The five tests that keep the link's spare service as a slack curve."""
+
+    def on_reset(self):
+        self.curve = SlackCurve()
+
+    def admit(self, entry):
+        if entry.sigma is None or not entry.D > 0.0:
+            return False
+        p = self.p
+        return rc_edf_admit(self.curve, entry.sigma, entry.rho, entry.nseg, entry.D, p.C, p.M, HORIZON)
+
+    def on_remove_flow(self, entry):
+        p = self.p
+        rc_edf_release(self.curve, entry.sigma, entry.rho, entry.nseg, entry.D, p.C, p.M, HORIZON)
+
+
+class ShapedTest(SlackTest):
+    def on_add_flow(self, entry, load, D):
+        sigma, rho = load.tse
+        if len(sigma) < SEGMENT_COUNT:
+            return
+        entry.sigma, entry.rho = list(sigma[:SEGMENT_COUNT]), list(rho[:SEGMENT_COUNT])
+        ds, entry.nseg = shape_envelope(entry.rho, entry.sigma, SEGMENT_COUNT, D, self.divisor(entry))
+        entry.D = (D - ds) / entry.hops
+
+
+class RCEDFSTSTest(ShapedTest):
+    name, code = 'RC-EDF(STS)', 'T'
+
+    def divisor(self, entry):
+        return 1000.0
+
+
+class RCEDFSHSTest(ShapedTest):
+    name, code = 'RC-EDF(SHS)', 'H'
+
+    def divisor(self, entry):
+        return float(entry.hops)
+
+
+class EDFFixedBurstTest(SlackTest):
+    name, code = 'EDF(F.Burs)', 'F'
+
+    def on_add_flow(self, entry, load, D):
+        entry.sigma, entry.rho, entry.nseg = fixed_burst_envelope(load.ep, float(self.p.M))
+        entry.D = self.local_deadline(entry, D)
+
+
+class EDFConcaveHullTest(SlackTest):
+    name, code = 'EDF(C.Hull)', 'C'
+
+    def on_add_flow(self, entry, load, D):
+        entry.sigma, entry.rho, entry.nseg = hull_envelope(load.ep, SEGMENT_COUNT)
+        entry.D = self.local_deadline(entry, D)
+
+
+class RCEDFLBTest(SlackTest):
+    name, code = 'RC-EDF(LB) ', 'L'
+
+    def on_add_flow(self, entry, load, D):
+        entry.D = D
+
+    def admit(self, entry):
+        p = self.p
+        ctot, dtot = hop_error_terms(entry.hops, p.M, p.mtu, p.C, div(float(p.M), float(p.C)))
+        R = optimal_reservation(p.loads[entry.load].ep, entry.D, ctot, dtot, float(p.M))[0]
+        if not R > 0:
+            return False
+        entry.rho, entry.sigma, entry.nseg = [R], [0.0], 1
+        entry.D = float(p.M) / R + float(p.M) / float(p.C)
+        return SlackTest.admit(self, entry)
+
+
+# the test set in its column order, with the names --tests gives them; the last two always run
+TEST_SET = [('edf-exact', EDFExactTest), ('edf-fixed', EDFFixedBurstTest), ('edf-hull', EDFConcaveHullTest),
+            ('gps', GPSOptimTest), ('gps-sh', GPSSubOptTest), ('rc-edf-sts', RCEDFSTSTest),
+            ('rc-edf-shs', RCEDFSHSTest), ('rc-edf-lb', RCEDFLBTest),
+            (None, CBRPeakTest), (None, CBRMeanTest)]
+
+
+# --------------------------------------------------------------------------------------------
+# the simulation
+
+
+class Random15:
+    """The system's 15-bit source."""
+
+    def __init__(self, seed=0):
+        self.state = seed % U32
+
+    def value(self):
+        self.state = (self.state * 214013 + 2531011) % U32
+        return (self.state >> 16) & 32767
+
+    def ranf(self):
+        return self.value() / 32767.0
+
+    def uniform(self, a, b):
+        if a > b:
+            raise ValueError('uniform Argument Error: a > b')
+        return a + (b - a) * self.ranf()
+
+    def expntl(self, x):
+        u = self.ranf()
+        if u == 0:
+            u = 1e-10
+        return -x * math.log(u)
+
+
+ARRIVAL, DEPARTURE = 1, 2
+
+
+class EventList:
+    """Events in ascending integer time; same-time events are caused in insertion order."""
+
+    def __init__(self):
+        self._heap = []
+        self._seq = 0
+        self.clock = 0
+
+    def schedule(self, event, delay, token):
+        assert delay >= 0
+        self._seq += 1
+        heapq.heappush(self._heap, (self.clock + delay, self._seq, event, token))
+
+    def cause(self):
+        self.clock, _, event, token = heapq.heappop(self._heap)
+        return event, token
+
+
+def fmt_f(x, width=0, prec=6):
+    """"%W.Pf" of the exact binary value with halves away from zero."""
+    if not math.isfinite(x):
+        return ('%*.*f' % (width, prec, x))
+    q = Decimal(x).quantize(Decimal(1).scaleb(-prec), rounding=ROUND_HALF_UP, context=Context(prec=1000))
+    return format(q, 'f').rjust(width)
+
+
+class SimulationSettings:
+    def __init__(self, load=100.0, flows=10000, delay=(0.1, 1.5), duration=100.0, hops=1,
+                 hops_dist=None, tests=None, C=155000000, mtu=428, M=428):
+        self.load, self.flows, self.delay, self.duration = load, flows, delay, duration
+        self.hops, self.hops_dist = hops, hops_dist
+        self.tests = tests            # None: every test
+        self.C, self.mtu, self.M = C, mtu, M
+
+
+def usable_loads(workload):
+    count = 0
+    for load in workload.loads:
+        if load.n == 0:
+            break
+        count += 1
+    return count
+
+
+class Simulation:
+    """The test set of one "Simulate" command and its runs."""
+
+    def __init__(self, workload, settings):
+        self.w = workload
+        self.s = settings
+        self.params = TestParameters(settings.C, settings.M, settings.mtu, settings.flows, workload.loads)
+        self.tests = [cls(self.params) for key, cls in TEST_SET
+                      if key is None or settings.tests is None or key in settings.tests]
+        self.L = usable_loads(workload)
+
+    def run(self, load, hops, hops_dist, trace=None):
+        """One run; trace, when given, is a list that receives the text of FlowsTest.log."""
+        s, p = self.s, self.params
+        rng = Random15(0)
+        events = EventList()
+        for test in self.tests:
+            test.reset()
+        p.trace_sigma = p.trace_rho = 0.0
+        if trace is not None:
+            trace.append('Traffic trace\n\n')
+            trace.append('Load  Deadline(s)   Duration(s)     StartTime(s)   Hops Sigma(bits)     Rho(b/s)'
+                         '  Peak(b/s)  ' + ''.join(t.code for t in self.tests) + '\n')
+            trace.append('-' * 109 + '\n')
+        interarrival = s.duration / load
+        events.schedule(ARRIVAL, 0, 1)
+        last_flow = 1
+        last_time = 0
+        while last_flow < s.flows:
+            kind, k = events.cause()
+            last_flow = k
+            t = events.clock
+            elapsed = 0
+            if t > last_time:
+                elapsed = t - last_time
+                last_time = t
+            for test in self.tests:
+                test.update_statistics(float(t), float(elapsed))
+            if kind == ARRIVAL:
+                uload = trunc(rng.uniform(0.0, self.L - 0.00001))
+                delay = rng.uniform(s.delay[0], s.delay[1])
+                duration = rng.expntl(s.duration)
+                nxt = rng.expntl(interarrival)
+                if hops_dist is not None:
+                    h = trunc(rng.uniform(float(hops_dist[0]), hops_dist[1] + 0.99999))
+                else:
+                    h = hops
+                if trace is not None:
+                    trace.append('%2u  %s  %s  %s  %5u' % (uload, fmt_f(delay, 13, 6), fmt_f(duration, 12, 6),
+                                                          fmt_f(t / 1000000, 15, 6), h))
+                for test in self.tests:
+                    test.add_flow(k, uload, h, delay, duration, t / 1000000)
+                events.schedule(DEPARTURE, trunc(duration * 1000000), k)
+                verdict = ''.join('.' if test.test_flow(k) else 'X' for test in self.tests)
+                if trace is not None:
+                    trace.append('%s %s %s  %s\n' % (fmt_f(p.trace_sigma, 12, 0), fmt_f(p.trace_rho, 12, 0),
+                                                     fmt_f(p.trace_peak, 10, 0), verdict))
+                events.schedule(ARRIVAL, trunc(nxt * 1000000), k + 1)
+            else:
+                for test in self.tests:
+                    test.remove_flow(k, True)
+        for test in self.tests:
+            test.finish()
+
+    # result rows
+
+    def names_row(self, label):
+        return '%12s ' % label + ''.join('%12s ' % t.name for t in self.tests)
+
+    def rows(self, label):
+        """The five result rows of the last run: failure ratio, utilisation, mean, peak, test time."""
+        C = self.s.C
+        head = '%12s ' % label
+        return [head + ''.join(fmt_f(t.fail_ratio, 12, 6) + ' ' for t in self.tests),
+                head + ''.join(fmt_f(t.mean_bw * 100 / C, 12, 5) + ' ' for t in self.tests),
+                head + ''.join(fmt_f(t.mean_bw, 12, 0) + ' ' for t in self.tests),
+                head + ''.join(fmt_f(t.peak_bw, 12, 0) + ' ' for t in self.tests),
+                head + ''.join(fmt_f(0.0, 12, 3) + ' ' for t in self.tests)]
+
+
+SWEEP_TITLES = ['***Call acceptance prob.***', '***Mean utilisation***', '***Mean Bandwidth***',
+                '***Peak Bandwidth***', '***Peak Test time***']
+
+
+def simulate(workload, settings, sweep=None, trace=None):
+    """The log lines of "Simulate": sweep None, or ('load'|'hops', from, to, inc)."""
+    s = settings
+    sim = Simulation(workload, s)
+    log = ['', '=' * 84,
+           'Simulations of Schedulabilty  Link capacity = %u Flows = %u Delay = %s,%ss  Duration = %s'
+           % (s.C, s.flows, fmt_f(s.delay[0]), fmt_f(s.delay[1]), fmt_f(s.duration))]
+    if sweep is None:
+        if s.hops_dist is not None:
+            log.append(' Load %s Hops %u - %u ' % (fmt_f(s.load, 0, 2), s.hops_dist[0], s.hops_dist[1]))
+        else:
+            log.append(' Load %s Hops %u' % (fmt_f(s.load, 0, 2), s.hops))
+        sim.run(s.load, s.hops, s.hops_dist, trace)
+        log.append(sim.names_row(''))
+        labels = ['CALL ACCEP.', 'MEAN UTIL.', 'MEAN BW.', 'PEAK BW.', 'TEST TI.']
+        log += [sim.rows(label)[i] for i, label in enumerate(labels)]
+    else:
+        mode, first, last, inc = sweep
+        if mode == 'load':
+            if s.hops_dist is not None:
+                log.append('->LOAD ITERATION   Hops distr. fixed %u - %u ' % s.hops_dist)
+            else:
+                log.append('->LOAD ITERATION   Hops fixed %u' % s.hops)
+            label = 'Load'
+        else:
+            log.append('->HOPS ITERATION  Load fixed: %s' % fmt_f(s.load, 0, 2))
+            label = 'Hops'
+        log.append(SWEEP_TITLES[0])
+        log.append(sim.names_row(label))
+        kept = [[] for _ in range(4)]
+        x = first
+        while x <= last:
+            if mode == 'load':
+                sim.run(float(x), s.hops, s.hops_dist)
+            else:
+                sim.run(s.load, x, None)
+            rows = sim.rows('%5u' % x)
+            log.append(rows[0])
+            for block, row in zip(kept, rows[1:]):
+                block.append(row)
+            x = u32(x + inc)
+            if inc == 0:
+                break
+        for title, block in zip(SWEEP_TITLES[1:], kept):
+            log.append(title)
+            log.append(sim.names_row(label))
+            log += block
+    log.append('=' * 84)
+    return log
