@@ -1,6 +1,7 @@
 #include "admission/slack_curve.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -11,17 +12,45 @@ namespace tarve {
 
 namespace {
 
+// A few values kept inline (an envelope of up to 15 segments), more on the heap: a decision
+// builds several such arrays and should not allocate for the usual envelopes.
+template <class T>
+class CSmallArray {
+ public:
+  explicit CSmallArray(size_t uSize) : muSize(uSize) {
+    if (uSize > INLINE) mHeap.resize(uSize);
+    mp = uSize > INLINE ? mHeap.data() : mInline.data();
+  }
+  CSmallArray(const CSmallArray&) = delete;
+  CSmallArray& operator=(const CSmallArray&) = delete;
+  T& operator[](size_t i) { return mp[i]; }
+  const T& operator[](size_t i) const { return mp[i]; }
+  T* data() { return mp; }
+  const T* data() const { return mp; }
+  size_t size() const { return muSize; }
+  std::span<T> Span() { return {mp, muSize}; }
+
+ private:
+  static constexpr size_t INLINE = 16;
+  std::array<T, INLINE> mInline{};
+  std::vector<T> mHeap;
+  T* mp = nullptr;
+  size_t muSize = 0;
+};
+
 // The flow's envelope delayed by D over n segments, and its breakpoints x_0 .. x_n.
 struct SDelayedEnvelope {
-  std::vector<double> mdSigma, mdRho, mdX;
+  CSmallArray<double> mdSigma, mdRho, mdX;
 
   SDelayedEnvelope(std::span<const double> sigma, std::span<const double> rho, uint32_t n, double dD,
                    double dHorizon, bool bShift)
-      : mdSigma(sigma.begin(), sigma.begin() + n), mdRho(rho.begin(), rho.begin() + n), mdX(n + 1) {
-    mdSigma.push_back(0.0);
-    mdRho.push_back(0.0);
-    if (bShift) ShiftEnvelope(mdSigma, mdRho, n, dD);
-    EnvelopeBreakpoints(mdSigma, mdRho, mdX, n, dHorizon);
+      : mdSigma(n + 1), mdRho(n + 1), mdX(n + 1) {
+    std::copy(sigma.begin(), sigma.begin() + n, mdSigma.data());
+    std::copy(rho.begin(), rho.begin() + n, mdRho.data());
+    mdSigma[n] = 0.0;
+    mdRho[n] = 0.0;
+    if (bShift) ShiftEnvelope(mdSigma.Span(), mdRho.Span(), n, dD);
+    EnvelopeBreakpoints(mdSigma.Span(), mdRho.Span(), mdX.Span(), n, dHorizon);
     muN = n;
   }
   // EvalPiecewiseLinearEnvelope, operation for operation, kept here where the compiler can
@@ -107,8 +136,9 @@ bool SlackMerge(const CSlackCurve& curve, std::span<const double> sigma, std::sp
   const SDelayedEnvelope env(sigma, rho, n, dD, dHorizon, true);
   const double dC = static_cast<double>(uC);
   // The breakpoints in ascending order; one that repeats an earlier one only adds a reference.
-  std::vector<double> times(env.mdX);
-  std::sort(times.begin(), times.end());
+  CSmallArray<double> times(env.mdX.size());
+  std::copy(env.mdX.data(), env.mdX.data() + env.mdX.size(), times.data());
+  std::sort(times.data(), times.data() + times.size());
   const std::vector<SSlackPoint>& old = curve.mPoints;
   out.clear();
   out.reserve(old.size() + times.size());
@@ -202,7 +232,7 @@ void SlackRemoveFlow(CSlackCurve& curve, std::span<const double> sigma, std::spa
   // below then gives back the envelope at every point from x_0 to x_n and drops a reference at
   // each breakpoint, which is what this does with one tight loop and n + 1 searches.
   bool bFound = true;
-  std::vector<size_t> at(n + 1);
+  CSmallArray<size_t> at(n + 1);
   for (uint32_t k = 0; k <= n && bFound; ++k) {
     if (k > 0 && !(env.mdX[k - 1] < env.mdX[k])) bFound = false;
     const auto it = std::lower_bound(points.begin(), points.end(), env.mdX[k], byTime);
@@ -268,8 +298,8 @@ inline uint32_t CountUpTo(const double* f, size_t uSize, double v) {
 double MinShiftUpTo(const CSlackCurve& curve, std::span<const double> sigma, std::span<const double> rho, uint32_t n,
                     double dHorizon, double dLimit) {
   const SDelayedEnvelope env(sigma, rho, n, 0.0, dHorizon, false);
-  const std::vector<double>& x = env.mdX;
-  std::vector<double> f(n + 1);
+  const CSmallArray<double>& x = env.mdX;
+  CSmallArray<double> f(n + 1);
   for (uint32_t k = 0; k <= n; ++k) f[k] = env.mdRho[k] * x[k] + env.mdSigma[k];
   const std::vector<SSlackPoint>& points = curve.mPoints;
   // The envelope's values at its breakpoints rise (a concave envelope of positive rates), so

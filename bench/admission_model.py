@@ -924,7 +924,10 @@ class GPSTest(CBRTest):
         p = self.p
         ctot, dtot = hop_error_terms(entry.hops, p.M, p.mtu, p.C)
         R = trunc(self.reservation(p.loads[entry.load].ep, entry.D, ctot, dtot, float(p.M)))
-        if R == -1 or not u32(self.total + R) <= p.C:
+        # -1 is no rate below the peak. A delay below the path's Dtot leaves the burst-free
+        # fallback at 0: no rate meets it, and the workbench rejects the flow rather than
+        # admit it with nothing reserved.
+        if R <= 0 or not u32(self.total + R) <= p.C:
             return False
         self.total = u32(self.total + R)
         entry.reserved = u32(R)
