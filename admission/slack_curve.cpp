@@ -172,13 +172,19 @@ bool SlackMerge(const CSlackCurve& curve, std::span<const double> sigma, std::sp
     // The old points before the next breakpoint, in a tight loop: they only lose the flow.
     if (k < times.size()) {
       const double dNext = times[k];
+      // Field by field: a whole point copied through a temporary stalls on its own store.
       for (; i < old.size() && old[i].mdTime < dNext; ++i) {
-        SSlackPoint point = old[i];
-        dPrevTime = point.mdTime;
-        dPrevSlack = point.mdSlack;
-        if (env.Covers(point.mdTime)) point.mdSlack -= env.Eval(point.mdTime);
-        if (point.mdSlack < 0.0) bOk = false;
-        pOut[w++] = point;
+        const SSlackPoint& from = old[i];
+        const double t = from.mdTime;
+        double dSlack = from.mdSlack;
+        dPrevTime = t;
+        dPrevSlack = dSlack;
+        if (env.Covers(t)) dSlack -= env.Eval(t);
+        if (dSlack < 0.0) bOk = false;
+        SSlackPoint& to = pOut[w++];
+        to.mdTime = t;
+        to.mdSlack = dSlack;
+        to.muRefs = from.muRefs;
       }
       if (i == old.size() && k == times.size()) break;
     }
