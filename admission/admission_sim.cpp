@@ -1,6 +1,7 @@
 #include "admission/admission_sim.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -100,10 +101,17 @@ CAdmissionTestSet::CAdmissionTestSet(const SimTestChoice& choice, double dTraceP
   mTests.push_back(std::make_unique<CCBRMeanTest>(*mpParams));
 }
 
-CAdmissionTestSet::CAdmissionTestSet(const SimTestChoice& choice, size_t uColumn) : CAdmissionTestSet(choice) {
-  std::unique_ptr<CAdmissionTest> pTest = std::move(mTests.at(uColumn));
-  mTests.clear();
-  mTests.push_back(std::move(pTest));
+CAdmissionTestSet::CAdmissionTestSet(const SimTestChoice& choice, size_t uColumn)
+    : mpParams(std::make_unique<AdmissionTestParameters>()) {
+  // Only the one test is built: each holds tables for MAX_FLOWS flows.
+  size_t uAt = 0;
+  for (uint32_t i = 0; i < SIM_TEST_CHOICES; ++i) {
+    if (!choice[i]) continue;
+    if (uAt++ == uColumn) mTests.push_back(MakeTest(static_cast<ESimTest>(i), *mpParams));
+  }
+  if (uAt == uColumn) mTests.push_back(std::make_unique<CCBRPeakTest>(*mpParams));
+  if (uAt + 1 == uColumn) mTests.push_back(std::make_unique<CCBRMeanTest>(*mpParams));
+  assert(mTests.size() == 1 && "uColumn < Count()");
 }
 
 std::string CAdmissionTestSet::Codes() const {

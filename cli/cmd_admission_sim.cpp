@@ -32,6 +32,14 @@ const std::map<std::string, ESimTest>& SimTestNames() {
   return names;
 }
 
+// The tests from the costliest decision to the cheapest, as measured on the sample workload
+// (its TEST TI. row): the order in which their tasks start.
+int CostRank(char cCode) {
+  static const std::string ORDER = "EHCTLFGSPM";
+  const size_t uAt = ORDER.find(cCode);
+  return uAt == std::string::npos ? static_cast<int>(ORDER.size()) : static_cast<int>(uAt);
+}
+
 // Runs every planned point at once on up to uJobs threads and hands the results out in
 // order. The tests of a point decide independently on the same draws, so each test column of
 // each point is a task of its own, on a test set of its own; a point that writes the flows
@@ -46,8 +54,9 @@ class CParallelSimRunner : public CSimRunner {
       size_t uPoint;
       int iColumn;  // -1: every column
     };
-    // The costly tasks first, so that none of them starts last: a point's cost grows with
-    // its load and its hop count, which grow along the sweep.
+    // The costly tasks first, so that none of them starts last: the demand and slack-curve
+    // tests cost most, the rate tests least, and a point's cost grows with its load and its
+    // hop count, which grow along the sweep.
     std::vector<STask> tasks;
     for (size_t p = points.size(); p-- > 0;) {
       if (points[p].bTrace || muJobs == 1) {
@@ -56,6 +65,12 @@ class CParallelSimRunner : public CSimRunner {
         for (size_t c = 0; c < uColumns; ++c) tasks.push_back({p, static_cast<int>(c)});
       }
     }
+    const CAdmissionTestSet order(choice);
+    const auto cost = [&order](const STask& task) {
+      return task.iColumn < 0 ? 0 : CostRank(order.Test(static_cast<size_t>(task.iColumn)).GetCode());
+    };
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [&cost](const STask& a, const STask& b) { return cost(a) < cost(b); });
     std::vector<SSimPointOutcome> done(tasks.size());
     std::atomic<size_t> uNext{0};
     const auto work = [&] {
@@ -77,8 +92,14 @@ class CParallelSimRunner : public CSimRunner {
       work();
     }
     // The columns of each point, in order, into one outcome; a failed column fails the point.
+    // The tasks started out of column order: take them back in point and column order.
+    std::vector<size_t> byColumn(tasks.size());
+    for (size_t i = 0; i < byColumn.size(); ++i) byColumn[i] = i;
+    std::sort(byColumn.begin(), byColumn.end(), [&tasks](size_t a, size_t b) {
+      return std::pair(tasks[a].uPoint, tasks[a].iColumn) < std::pair(tasks[b].uPoint, tasks[b].iColumn);
+    });
     mOutcomes.assign(points.size(), {});
-    for (size_t i = 0; i < tasks.size(); ++i) {
+    for (size_t i : byColumn) {
       SSimPointOutcome& point = mOutcomes[tasks[i].uPoint];
       const SSimPointOutcome& part = done[i];
       if (tasks[i].iColumn < 0) {

@@ -74,6 +74,13 @@ TEST(AdmissionTestSet, TickedTestsInColumnOrderThenTheConstantRateOnes) {
   EXPECT_STREQ(two.Test(1).GetName(), "GPS(S.Opt) ");
   EXPECT_STREQ(two.Test(2).GetName(), "CBR(Peak)  ");
   EXPECT_STREQ(two.Test(3).GetName(), "CBR(Mean)  ");
+  // One column alone, as a parallel run builds it.
+  const char* const names[] = {"EDF(C.Hull)", "GPS(S.Opt) ", "CBR(Peak)  ", "CBR(Mean)  "};
+  for (size_t c = 0; c < 4; ++c) {
+    CAdmissionTestSet one({false, false, true, false, true, false, false, false}, c);
+    ASSERT_EQ(one.Count(), 1u);
+    EXPECT_STREQ(one.Test(0).GetName(), names[c]);
+  }
 }
 
 TEST(UsableLoads, CountingStopsAtTheFirstLoadWithoutFlows) {
