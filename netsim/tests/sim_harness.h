@@ -65,9 +65,9 @@ class CSimHarness {
     }
   }
 
-  // A message handed to the link now (event 0) as if pSender had sent it.
+  // A message handed to the link after iDelay ns (event 0) as if pSender had sent it.
   CSimMessage* Send(CSimLink& link, CSimObject* pSender, uint32_t uType, uint32_t uChannel, uint32_t uSize,
-                    uint32_t uReservation = 0, uint32_t uClass = 0) {
+                    uint32_t uReservation = 0, uint32_t uClass = 0, SimTime iDelay = 0) {
     CSimMessage* pMessage = mSimulator.NewMessage();
     pMessage->muType = uType;
     pMessage->muChannel = uChannel;
@@ -76,7 +76,7 @@ class CSimHarness {
     pMessage->muClass = uClass;
     pMessage->mpLastSender = pSender;
     pMessage->miCreated = mSimulator.Now();
-    mSimulator.Schedule(0, 0, pMessage, &link);
+    mSimulator.Schedule(0, iDelay, pMessage, &link);
     return pMessage;
   }
 
