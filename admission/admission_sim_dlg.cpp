@@ -137,14 +137,10 @@ bool CAdmissionSimDlg::OnSimulate(CPrompts& prompts, CSimRunner& runner) {
   LogMessage("Simulations of Schedulabilty  Link capacity = %u Flows = %u Delay = %f,%fs  Duration = %f", muBW,
              muFlows, mdDelayLow, mdDelayHigh, mdDuration);
 
+  // The points this command runs: a sweep's range, or the one point.
   std::vector<AdmissionSimParameters> planned;
-  std::vector<uint32_t> plannedPoint;
-  for (uint32_t i = 0; i < points.size(); ++i) {
-    if (meSweep != ESimSweep::None && !InRange(i + 1)) continue;
-    planned.push_back(points[i]);
-    plannedPoint.push_back(i);
-  }
-  runner.Plan(planned, mTests);
+  for (uint32_t i = 0; i < points.size(); ++i)
+    if (meSweep == ESimSweep::None || InRange(i + 1)) planned.push_back(points[i]);
 
   bool bOk = true;
   meLastSweep = meSweep;
@@ -161,6 +157,8 @@ bool CAdmissionSimDlg::OnSimulate(CPrompts& prompts, CSimRunner& runner) {
       LogMessage(" Load %.2f Hops %u - %u ", mdLoad, muHopsLow, muHopsHigh);
     else
       LogMessage(" Load %.2f Hops %u", mdLoad, muHops);
+    // A runner that runs its points at once does it here, after the lines that announce them.
+    runner.Plan(planned, mTests);
     const SSimPointOutcome outcome = runner.Run(0, planned.front(), tests);
     if (outcome.eEnd == ESimRunEnd::Finished) {
       const SSimPointResult& r = outcome.result;
@@ -185,6 +183,7 @@ bool CAdmissionSimDlg::OnSimulate(CPrompts& prompts, CSimRunner& runner) {
       LogMessage("->LOAD ITERATION   Hops fixed %u", muHops);
     LogMessage("***Call acceptance prob.***");
     LogLine(NamesRow(pszLabel, tests));
+    runner.Plan(planned, mTests);
     SKeptRows kept;
     for (uint32_t i = 0; i < planned.size(); ++i) {
       const SSimPointOutcome outcome = runner.Run(i, planned[i], tests);
