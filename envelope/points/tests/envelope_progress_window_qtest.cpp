@@ -95,7 +95,11 @@ class CEnvelopeProgressWindowTest : public QObject {
       CEnvelopeProgressWindow* pWindow = OpenWindow();
       if (!pWindow) return;
       job = pWindow->Job();
-      iIdle = IdleThreads();
+      // The workers lower their own priority once they run; on a busy machine that can take
+      // a while after the window opened.
+      const int iWanted = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+      for (int i = 0; i < 500 && (iIdle = IdleThreads()) < iWanted; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       strStatus = pWindow->findChild<QLabel*>("status")->text();
       iProgress = pWindow->findChild<QProgressBar*>("progress")->value();
       auto* pCancel = pWindow->findChild<QPushButton*>("cancel");
