@@ -525,7 +525,7 @@ TEST(NetworkTerminalsTest, ExampleNetworkRunsThroughTheNode) {
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received[0], Format("%14u T[10.0.0.2] Dispatch MSJ_RECIBIDO Canal = 0 TamMsj = %u Tiempo = %u", uDelay,
                                 uSize, uDelay));
-  EXPECT_EQ(harness.LinesWith("MSJ_PLANIFICADO")[0].find("EnlaceSal = E2") != std::string::npos, true);
+  EXPECT_NE(harness.LinesWith("MSJ_PLANIFICADO")[0].find("Destino = Ter[10.0.0.2] EnlaceSal = E2"), std::string::npos);
   EXPECT_TRUE(harness.LinesWith("PATH").empty());
   EXPECT_EQ(source.Channel(0).mStats.muReceived, static_cast<uint32_t>(received.size()));
 }
