@@ -1,9 +1,10 @@
 #include "netsim/network.h"
 
+#include "netsim/sim_terminal.h"
+
 namespace tarve {
 
 CNetwork::CNetwork(const SNetDescription& description, CSimulator& simulator, CChannelTable& channels) {
-  (void)channels;
   // The objects by their record: a node's or terminal's link is the record it named then.
   std::vector<CSimLink*> linkOf(description.vLinks.size(), nullptr);
   for (const SNetObjectRef& ref : description.vOrder) {
@@ -28,9 +29,16 @@ CNetwork::CNetwork(const SNetDescription& description, CSimulator& simulator, CC
         mNodes.push_back(std::move(pNode));
         break;
       }
-      case ENetObject::Terminal:
-        // Terminals and their channels join here.
+      case ENetObject::Terminal: {
+        const SNetTerminalDesc& d = description.vTerminals[ref.uIndex];
+        auto pTerminal = std::make_unique<CSimTerminal>(d.strName, d.uAddress, d.bLeakyBucket);
+        pTerminal->AttachLink(linkOf[d.uLink]);
+        mTerminalMap[d.uAddress] = pTerminal.get();
+        simulator.PonObjeto(*pTerminal);
+        for (const SNetChannelDesc& channel : d.vChannels) pTerminal->AddChannel(channel, channels);
+        mTerminals.push_back(std::move(pTerminal));
         break;
+      }
     }
   }
 }
@@ -38,6 +46,7 @@ CNetwork::CNetwork(const SNetDescription& description, CSimulator& simulator, CC
 CNetwork::~CNetwork() = default;
 
 void CNetwork::Start() {
+  for (auto& [uAddress, pTerminal] : mTerminalMap) pTerminal->StartChannels();
   for (auto& [uNumber, pLink] : mLinkMap) pLink->StartBackground();
 }
 

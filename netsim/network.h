@@ -49,7 +49,7 @@ class CNetwork {
  private:
   std::vector<std::unique_ptr<CSimLink>> mLinks;
   std::vector<std::unique_ptr<CSimNode>> mNodes;
-  std::vector<std::unique_ptr<CSimObject>> mTerminals;  // the terminals (each a CSimTerminal)
+  std::vector<std::unique_ptr<CSimTerminal>> mTerminals;
   std::map<uint32_t, CSimLink*> mLinkMap;
   std::map<uint32_t, CSimNode*> mNodeMap;
   std::map<uint32_t, CSimTerminal*> mTerminalMap;
