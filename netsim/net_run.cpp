@@ -113,7 +113,9 @@ bool CNetSimCommand::RunOnce() {
         if (iMode == RUN_STOP) break;
         if (iMode == RUN_STEP) {
           hold.Lock().unlock();
+          mbWaiting = true;
           mStep.acquire();
+          mbWaiting = false;
           hold.Lock().lock();
         }
       }

@@ -91,11 +91,16 @@ class CNetSimCommand {
   int RunMode() const { return maiRunMode.load(); }
   // Releases a run that waits in RUN_STEP, or the next wait.
   void Signal();
+  // True while the run waits for a Signal.
+  bool Waiting() const { return mbWaiting.load(); }
 
   // The report of the current run, as the output file gets it: time, variables, channels,
   // links (empty sections before a network was built).
   std::string SimulationReport();
 
+  // The current run's simulator (none before the first PrepareRun); for the host while no run
+  // is going.
+  CSimulator* Simulator() const { return mpSimulator.get(); }
   const std::string& Path() const { return mstrPath; }
   const CSimulationOutput& Output() const { return mOutput; }
 
@@ -113,6 +118,7 @@ class CNetSimCommand {
   std::optional<uint32_t> muSeed;
   std::atomic<int> maiRunMode;
   std::binary_semaphore mStep{0};
+  std::atomic<bool> mbWaiting{false};
   std::mutex mSignalLock;  // one Signal at a time keeps the semaphore at 0 or 1
 
   SIterationState mIterations;
