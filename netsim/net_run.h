@@ -71,6 +71,8 @@ class CNetSimCommand {
   // command seeds its generator with it; without, with the calendar time.
   CNetSimCommand(std::string strPath, SNetSimHost host, int iRunMode = RUN_STEP,
                  std::optional<uint32_t> uSeed = std::nullopt);
+  // The worker must have returned: a host that goes away first stops it (SetRunMode(RUN_STOP),
+  // Signal) and waits for SimulationWorker to return.
   ~CNetSimCommand();
   CNetSimCommand(const CNetSimCommand&) = delete;
   CNetSimCommand& operator=(const CNetSimCommand&) = delete;
