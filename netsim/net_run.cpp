@@ -28,6 +28,12 @@ void CNetSimCommand::Signal() {
   mStep.release();
 }
 
+void CNetSimCommand::Cancel() {
+  mbCancelled = true;
+  SetRunMode(RUN_STOP);
+  Signal();
+}
+
 void CNetSimCommand::Box(const std::string& strText, EIcon eIcon) {
   if (mHost.pPrompts) mHost.pPrompts->MessageBox(strText, eIcon);
 }
@@ -110,7 +116,7 @@ bool CNetSimCommand::RunOnce() {
         if (mpSimulator->Now() >= iEnd) break;
         pDestination->HandleEvent(iEvent, pToken);
         const int iMode = maiRunMode.load();
-        if (iMode == RUN_STOP) break;
+        if (iMode == RUN_STOP || mbCancelled) break;
         if (iMode == RUN_STEP) {
           hold.Lock().unlock();
           mbWaiting = true;
@@ -189,6 +195,7 @@ ENetSimEnd CNetSimCommand::SimulationWorker() {
     PrepareRun();
     mOutput.Begin();
     if (!RunOnce()) return ENetSimEnd::RunFailed;
+    if (mbCancelled) return ENetSimEnd::Cancelled;
     Box("The simulation is completed", EIcon::Information);
     LogMessage("Simulation is completed");
     std::string strReport, strSimInfo;
@@ -213,10 +220,12 @@ ENetSimEnd CNetSimCommand::SimulationWorker() {
   // REDUCED INFO follows the report switches of the last run that completed.
   std::string strSimInfo;
   while (PrepareRun() && NextIteration(strText)) {
+    if (mbCancelled) return ENetSimEnd::Cancelled;
     SetRunMode(RUN_GO);
     LogMessage("  Iteration data: %s", strText.c_str());
     if (mHost.iteration) mHost.iteration(strText);
     if (!RunOnce()) return ENetSimEnd::RunFailed;
+    if (mbCancelled) return ENetSimEnd::Cancelled;
     std::string strReport;
     std::optional<std::string> fileOut;
     {

@@ -58,6 +58,7 @@ enum class ENetSimEnd {
   Completed,  // every run completed (or was stopped by the run mode)
   FileError,  // the first pass refused the file: nothing was run
   RunFailed,  // a run could not be built, or the kernel ended it with an error
+  Cancelled,  // the host cancelled the command: nothing more was written or said
 };
 
 class CNetSimCommand {
@@ -71,8 +72,8 @@ class CNetSimCommand {
   // command seeds its generator with it; without, with the calendar time.
   CNetSimCommand(std::string strPath, SNetSimHost host, int iRunMode = RUN_STEP,
                  std::optional<uint32_t> uSeed = std::nullopt);
-  // The worker must have returned: a host that goes away first stops it (SetRunMode(RUN_STOP),
-  // Signal) and waits for SimulationWorker to return.
+  // The worker must have returned: a host that goes away first calls Cancel and waits for
+  // SimulationWorker to return.
   ~CNetSimCommand();
   CNetSimCommand(const CNetSimCommand&) = delete;
   CNetSimCommand& operator=(const CNetSimCommand&) = delete;
@@ -93,6 +94,9 @@ class CNetSimCommand {
   int RunMode() const { return maiRunMode.load(); }
   // Releases a run that waits in RUN_STEP, or the next wait.
   void Signal();
+  // Ends the command after the event being handled (a waiting run is released): no further
+  // run, file, log line or message box.
+  void Cancel();
   // True while the run waits for a Signal.
   bool Waiting() const { return mbWaiting.load(); }
 
@@ -121,6 +125,7 @@ class CNetSimCommand {
   std::atomic<int> maiRunMode;
   std::binary_semaphore mStep{0};
   std::atomic<bool> mbWaiting{false};
+  std::atomic<bool> mbCancelled{false};
   std::mutex mSignalLock;  // one Signal at a time keeps the semaphore at 0 or 1
 
   SIterationState mIterations;

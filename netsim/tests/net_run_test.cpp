@@ -285,6 +285,23 @@ TEST_F(NetRunTest, RunModeGoLetsAPausedRunGoOnToDuration) {
                                             OneLinkReport(3));
 }
 
+TEST_F(NetRunTest, CancelEndsAPausedCommandWithoutAWord) {
+  const std::string strOut = mDir.Path("out.txt");
+  mpCommand = std::make_unique<CNetSimCommand>(
+      Net("@ DURATION = 30000\n@ FILEOUT = \"" + strOut + "\"\n" + std::string(ONE_LINK)), Host(),
+      CNetSimCommand::RUN_STEP, 1u);
+  ENetSimEnd eEnd = ENetSimEnd::RunFailed;
+  std::thread worker([&] { eEnd = mpCommand->SimulationWorker(); });
+  ASSERT_TRUE(WaitForCauses(1));
+  mpCommand->Cancel();
+  worker.join();
+  EXPECT_EQ(eEnd, ENetSimEnd::Cancelled);
+  EXPECT_EQ(Causes(), 2u);  // the event the signal released, then the end
+  EXPECT_TRUE(mLog.Texts().empty());
+  EXPECT_TRUE(mPrompts.Records().empty());
+  EXPECT_FALSE(std::filesystem::exists(strOut));
+}
+
 TEST_F(NetRunTest, AKernelErrorEndsTheRunWithItsMessage) {
   // 200 link names do not fit in the kernel's name space.
   std::string strText = "@ DURATION = 1000\n@ FILEOUT = \"" + mDir.Path("out.txt") + "\"\n";
