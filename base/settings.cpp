@@ -180,6 +180,8 @@ const std::vector<SSettingKey>& SettingKeys() {
     k.push_back({"DiffServEq", "D", "0.0"});
     k.push_back({"INTERNET", "URLhtml", ""});  // depends on where the program lives: DefaultManualUrl
     k.push_back({"INTERNET", "Browser", DEFAULT_BROWSER});
+    // A fixed seed for the network simulator's generators; absent, each run takes the clock.
+    k.push_back({"NetSimulation", "Seed", ""});
     return k;
   }();
   return keys;

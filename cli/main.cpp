@@ -41,6 +41,7 @@ constexpr std::pair<const char*, const char*> COMMAND_GROUPS[] = {
     {"evaluate", "Admission control"},
     {"admission-sim", "Admission control"},
     {"admission-merge", "Admission control"},
+    {"netsim", "Network simulation"},
 };
 
 void GroupCommands(CLI::App& app) {
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   AddWorkloadCommands(app, run);
   AddEvaluateCommands(app, run);
   AddAdmissionSimCommands(app, run);
+  AddNetSimCommands(app, run);
   GroupCommands(app);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
   try {

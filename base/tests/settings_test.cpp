@@ -99,7 +99,8 @@ TEST(SettingsKeys, TableAndPaths) {
   EXPECT_EQ(CSettings::DefaultOf("network", "dtot"), "0.0");
   EXPECT_EQ(CSettings::DefaultOf("INTERNET", "Browser"), "xdg-open \"%s\"");
   EXPECT_EQ(CSettings::DefaultOf("Network", "BW10"), "0");
-  EXPECT_EQ(SettingKeys().size(), 20u + 5u + 5u + 3u + 2u);
+  EXPECT_EQ(CSettings::DefaultOf("NetSimulation", "Seed"), "");
+  EXPECT_EQ(SettingKeys().size(), 20u + 5u + 5u + 3u + 2u + 1u);
   EXPECT_EQ(SettingsPathForExecutable("/opt/a/tarve"), "/opt/a/TARVE.ini");
   EXPECT_EQ(DefaultManualUrl("/opt/a"), "file:///opt/a/");
 }
