@@ -436,7 +436,8 @@ void CNetReader::ReadChannel(size_t uTerminal) {
   SNetTerminalDesc& terminal = mDescription.vTerminals[uTerminal];
   // The channel table of a run has one entry per channel number 0 to 19.
   if (channel.uMaxSize < channel.uMinSize || terminal.vChannels.size() >= SNetTerminalDesc::MAX_CHANNELS ||
-      channel.uChannel > MAX_CHANNEL_NUMBER) {
+      channel.uChannel > MAX_CHANNEL_NUMBER || channel.uSampleCount > MAX_SAMPLES ||
+      channel.uPdfClasses > MAX_PDF_CLASSES) {
     Fail(ERROR_CHANNEL);
     return;
   }

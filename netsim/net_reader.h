@@ -46,6 +46,10 @@ class CNetReader {
   static constexpr size_t MAX_ROUTES = 20;
   static constexpr size_t MAX_SAMPLE_LINE = 79;
   static constexpr uint32_t MAX_CHANNEL_NUMBER = 19;
+  // A channel keeps a statistics record per sample interval and a counter per delay class:
+  // more than these is refused as a workload definition error rather than exhausting memory.
+  static constexpr uint32_t MAX_SAMPLES = 1000000;
+  static constexpr uint32_t MAX_PDF_CLASSES = 10000;
 
   // Error codes. 4 and 10 have texts but no statement produces them; 5 and 12 have no text.
   static constexpr uint32_t ERROR_FILE = 1;

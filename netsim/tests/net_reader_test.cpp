@@ -209,6 +209,9 @@ TEST_F(NetReaderTest, ErrorsOfTheSecondPassGiveTheirTextAndLine) {
       {strEleven, "9:Workload definition error in line 13"},
       {L1 + "T (1),(1) { 2 : 20 1000 C 0 0 1 1 1 1 }\n", "9:Workload definition error in line 2"},
       {L1 + "T (1),(1) { 2 : 0 1000 P 1 2 1000 2 ( 1 2 3 ) }\n", "9:Workload definition error in line 2"},
+      // A table or a distribution too large to keep statistics for.
+      {L1 + "T (1),(1) { 2 : 0 1000 P 1 2 1000 1000001 ( 1 ) }\n", "9:Workload definition error in line 2"},
+      {L1 + "@ PDF_CLASSES = 10001\nT (1),(1) { 2 : 0 1000 C 0 0 1 1 1 1 }\n", "9:Workload definition error in line 3"},
       {L1 + "T (1),(1) { 2 : 0 1000 v 0 0 1 1 1 1 }\n", "3:Sintax error in line 2"},
       // The first letter of a class word is compared as written.
       {L1 + "T (1),(1) { 2 : 0 1000 ef1 C 0 0 1 1 1 1 }\n", "3:Sintax error in line 2"},
