@@ -5,8 +5,9 @@ list in integer nanoseconds with the draws of the 15-bit source, and writes the 
 each run, the output file with its REDUCED INFO table and the log lines of the command, so
 that `bench/verify_netsim.py` can compare them with `tarve-cli netsim`.
 
-Channels of kind P (reservation computed from the trace) are refused: the model covers the
-C and V kinds.
+Channels of kind C, V and P are modelled, with their samples written in a "(" list or read
+from a "$" file; the reservation of a P channel is the trace reservation of
+`bench/verify_node_tools.py` (Parekh-Gallager bound) with the burst-free fallback.
 """
 
 import decimal
@@ -15,7 +16,8 @@ import math
 import os
 import re
 
-from check_equations import ietf_rate
+from check_equations import div, ietf_rate
+from verify_node_tools import optimal_trace
 
 DELIMITERS = ',() :>;{}@#\n\t\r"'
 U32 = 0xFFFFFFFF
@@ -613,8 +615,9 @@ class Terminal:
                 p, b, r, _, M = msg.tdesc
                 D = msg.delay_bound / 1e6
                 if ch.kind == "P":
-                    raise ValueError("P channels are not modelled")
-                R = ietf_rate(D, b, p, r, msg.ctot, msg.dtot, M)
+                    R = self.trace_reservation(ch, D, msg.ctot, msg.dtot, M)
+                else:
+                    R = ietf_rate(D, b, p, r, msg.ctot, msg.dtot, M)
                 msg.result = int(R) & U32
                 msg.type = 2
                 msg.dst = msg.src
@@ -625,6 +628,24 @@ class Terminal:
                 ch.stats.start = now
                 ch.stats.R = msg.result
                 sim.schedule(1, 0, ch, self)
+
+    @staticmethod
+    def trace_reservation(ch, D, ctot, dtot, M):
+        """A P channel: the optimal reservation of its samples, or the burst-free rate."""
+        st = ch.stats
+        v = [float(x) for x in ch.samples]
+        peak = max(v) if v else 0.0
+        found = optimal_trace(v, ch.T / 1e6, D, peak, float(M), ctot, dtot, True)
+        if found is None:
+            R = div(M + ctot, D - dtot)
+            if R < 0:
+                R = 0.0
+            st.r = int(peak) & U32
+        else:
+            R = found[0]
+            st.r = int(R) & U32
+        st.p = int(peak) & U32
+        return R
 
     def data_message(self, ch, size, now):
         return Message(type=0, size=size, src=self.address, dst=ch.dst, channel=ch.number,
@@ -655,7 +676,10 @@ class Terminal:
         if rate == 0:
             return None, T * (idx + 1) * 1000 - (now - start)
         if quota == 0:
-            raise ValueError("an interval whose quota is 0 bits")
+            # a positive rate below one bit per interval: one message of the minimum size,
+            # then the channel waits for the next interval
+            ch.bits_in += ch.min
+            return self.data_message(ch, ch.min, now), T * (idx + 1) * 1000 - (now - start)
         if rate > st.r and ch.min < ch.max:
             size = ch.min + int((ch.max - ch.min) / (st.p - st.r) * (rate - st.r))
         else:
@@ -977,7 +1001,8 @@ class Reader:
         elif kind == "V":
             R, b, mn, mx, p, r = [self.number() for _ in range(6)]
         elif kind == "P":
-            raise ValueError("P channels are not modelled")
+            mn, mx = self.number(), self.number()
+            R = b = p = r = 0
         else:
             raise NetError(3)
         samples = []
@@ -986,13 +1011,19 @@ class Reader:
             T = self.number()
             N = self.number()
             t = self.need()
-            if t != "(":
-                raise ValueError("sample files are not modelled")
-            while True:
-                t = self.need()
-                if t == ")":
-                    break
-                samples.append(c_atoi(t) & U32)
+            if t.startswith("$"):
+                samples = self.sample_file(t, N)
+                label = self.token()
+                if label is not None and not label.startswith("$"):
+                    self.pushed = label
+            elif t == "(":
+                while True:
+                    t = self.need()
+                    if t == ")":
+                        break
+                    samples.append(c_atoi(t) & U32)
+            else:
+                raise ValueError("a sample token that is neither a list nor a file")
             if len(samples) > N:
                 raise NetError(9)
             samples += [0] * (N - len(samples))
@@ -1005,6 +1036,23 @@ class Reader:
             end if kind == "C" else 0, T, samples
         term.channels.append(ch)
         self.cmd.table[number] = stats
+
+    def sample_file(self, token, N):
+        """N lines of one rate each; "$./name" is relative to the network file's folder."""
+        if len(token) > 1 and token[1] == ".":
+            path = self.folder + token[2:].replace("\\", "/")
+        else:
+            path = token[1:]
+        try:
+            with open(path, "rb") as f:
+                lines = f.read().decode("latin-1").replace("\r\n", "\n").split("\n")
+        except OSError:
+            raise NetError(14)
+        if lines and lines[-1] == "":
+            lines.pop()
+        if len(lines) < N or any(len(x) > 79 for x in lines[:N]):
+            raise NetError(14)
+        return [c_atoi(x.strip()) & U32 for x in lines[:N]]
 
     def start_network(self):
         for addr in sorted(self.terminals):

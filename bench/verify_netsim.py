@@ -3,7 +3,7 @@
 
 Each case is a network file run by both with the same --seed in a folder of its own; the
 standard output, the standard error and the output file named by FILEOUT must agree byte for
-byte.
+byte. A case may bring files of its own (sample files) that are written next to the network file.
 
 usage: bench/verify_netsim.py TARVE-CLI [--seed S] [--keep DIR]
 """
@@ -120,6 +120,78 @@ T ( 1 ) , ( 1 ) { 3 : 0 9000 C 900000 0 2000 2000 1000 20000 ;
 T ( 2 ) , ( 2 ) { 3 : 1 9000 C 800000 0 2000 2000 1000 20000 }
 T ( 3 ) , ( 3 )
 """,
+        # A P channel with its samples in a list: the reservation comes from the trace and sets
+    # the token rate that shapes the message sizes; a second one whose delay bound is too short
+    # for any rate below the peak falls back to the burst-free rate.
+    "p_channel_list": """/ reservation from the trace, samples in a list
+@ DURATION = 60000
+@ FILEOUT = p.txt
+L ( 1 ) , ( 10000000 50 12000 0 F ) ;
+L ( 2 ) , ( 6000000 100 12000 0 F WFQ ) , ( 30 )
+L ( 3 ) , ( 10000000 50 12000 0 F ) ;
+N ( 1 ) , ( 1 2 ) { 5.0.0.2 : 2 ; * : 1 }
+N ( 2 ) , ( 2 3 ) { 5.0.0.2 : 3 ; * : 2 }
+T ( 5.0.0.1 ) , ( 1 ) { 5.0.0.2 : 0 30000 P 1000 6000 4000 10 ( 900000 2500000 1200000 400000
+  3000000 800000 1600000 2200000 700000 1400000 ) ,
+  5.0.0.2 : 1 9000 AF1 P 500 4000 3000 6 ( 600000 1800000 0 2400000 900000 1500000 ) }
+T ( 5.0.0.2 ) , ( 3 )
+""",
+    # A P channel and a V channel reading the same sample file ("$./" and "$.\\"), one with a
+    # label, the file's lines ending in CR LF and then LF; leaky-bucket pacing at the token
+    # rate the reservation set.
+    "p_channel_file": ("""/ samples from a file next to the network file
+@ DURATION = 70000
+@ FILEOUT = pf.txt
+@ LEAKYBUCKET = 1
+@ PDF_CLASSES = 16
+L ( 1 ) , ( 8000000 20 10000 0 F ) ;
+L ( 2 ) , ( 5000000 300 10000 1 F ) , ( 20 )
+N ( 3.1 ) , ( 1 2 ) { 3.2 : 2 ; * : 1 }
+T ( 3.3 ) , ( 1 ) { 3.2 : 4 40000 EF1 P 800 5000 5000 12 $./rates.txt $trace-P ;
+  3.2 : 6 25000 V 0 30000 800 5000 2600000 1200000 5000 12 $.\\rates.txt }
+T ( 3.2 ) , ( 2 )
+""", {"rates.txt": "1200000\r\n2600000\r\n800000\r\n1500000\r\n0\r\n2100000\r\n"
+      "1900000\n600000\n2400000\n1000000\n1700000\n1300000\n"}),
+    # Sample rates so small that an interval allows less than one bit: one message of the
+    # minimum size, then the next interval.
+    "v_zero_quota": """/ rates below one bit per interval
+@ DURATION = 20000
+@ FILEOUT = zq.txt
+L ( 1 ) , ( 2000000 10 8000 0 F ) ;
+L ( 2 ) , ( 2000000 10 8000 0 F ) ;
+N ( 1 ) , ( 1 2 ) { 2 : 2 ; 1 : 1 }
+T ( 1 ) , ( 1 ) { 2 : 3 5000 V 900000 4000 200 1000 1000000 500000 1000 9 ( 400 800000 999 0
+  1000000 1 300000 650 700000 ) ,
+  2 : 4 5000 V 0 4000 300 1200 1000000 400000 2000 5 ( 450 600000 1 900000 499 ) }
+T ( 2 ) , ( 2 )
+""",
+    # A node receives a message while it is busy with another that arrived at the same instant,
+    # and a third arrives later in that instant (a one-bit message that crosses its link in no
+    # time): the waiting request is served before the later arrival.
+    "node_head_order": """/ a released node serves its waiting request first
+@ DURATION = 30000
+@ FILEOUT = ho.txt
+L ( 1 ) , ( 2000000000 0 8000 0 F ) ;
+L ( 2 ) , ( 2000000000 0 8000 0 F ) ;
+L ( 3 ) , ( 2000000000 0 8000 0 F ) ;
+L ( 4 ) , ( 3000000 20 8000 0 F ) ;
+N ( 9 ) , ( 1 2 3 4 ) { 4 : 4 }
+T ( 1 ) , ( 1 ) { 4 : 0 9000 C 0 0 2000 2000 5000 25000 }
+T ( 2 ) , ( 2 ) { 4 : 1 9000 C 0 0 2000 2000 5000 25000 }
+T ( 3 ) , ( 3 ) { 4 : 2 9000 C 0 0 2000 2000 5000 25000 ;
+  4 : 3 9000 C 0 0 1 1 5000 25000 }
+T ( 4 ) , ( 4 )
+""",
+    # A sample file shorter than its count: the reader stops with its code and line.
+    "short_sample_file": ("""/ three lines where five are announced
+@ DURATION = 10000
+L ( 1 ) , ( 1000000 10 1000 0 F ) ;
+L ( 2 ) , ( 1000000 10 1000 0 F ) ;
+N ( 1 ) , ( 1 2 )
+T ( 1 ) , ( 1 ) { 2 : 0 5000 P 100 900
+  1000 5 $./few.txt }
+T ( 2 ) , ( 2 )
+""", {"few.txt": "100000\r\n200000\r\n300000\r\n"}),
     # A link used by three objects: the run fails with the reader's code and line.
     "link_three_ends": """/ a link shared by three objects
 @ DURATION = 1000
@@ -144,10 +216,10 @@ def run_program(cli, path, seed, workdir):
     return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
 
 
-def output_files(folder, net_name):
+def output_files(folder, inputs):
     files = {}
     for name in sorted(os.listdir(folder)):
-        if name != net_name:
+        if name not in inputs:
             with open(os.path.join(folder, name), "rb") as f:
                 files[name] = f.read().decode("latin-1")
     return files
@@ -163,13 +235,17 @@ def first_difference(a, b):
     return "same lines"
 
 
-def check(cli, name, text, seed, root):
+def check(cli, name, case, seed, root):
+    text, extra = case if isinstance(case, tuple) else (case, {})
     prog_dir = os.path.join(root, name, "program")
     model_dir = os.path.join(root, name, "model")
     for d in (prog_dir, model_dir):
         os.makedirs(d)
         with open(os.path.join(d, name + ".net"), "w", newline="") as f:
             f.write(text)
+        for fname, content in extra.items():
+            with open(os.path.join(d, fname), "w", newline="") as f:
+                f.write(content)
     rc, out, err = run_program(cli, os.path.join(prog_dir, name + ".net"), seed, prog_dir)
     log, model_err = netsim_model.simulate(os.path.join(model_dir, name + ".net"), seed,
                                            model_dir)
@@ -185,7 +261,8 @@ def check(cli, name, text, seed, root):
         return "stdout " + first_difference(out, model_out)
     if err != model_errs:
         return "stderr " + first_difference(err, model_errs)
-    pf, mf = output_files(prog_dir, name + ".net"), output_files(model_dir, name + ".net")
+    inputs = {name + ".net"} | set(extra)
+    pf, mf = output_files(prog_dir, inputs), output_files(model_dir, inputs)
     if sorted(pf) != sorted(mf):
         return "files: program %s / model %s" % (sorted(pf), sorted(mf))
     if not pf and not failed:
