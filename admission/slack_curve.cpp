@@ -64,27 +64,24 @@ struct SDelayedEnvelope {
       case 3: return EvalFirst<3>(dT);
       case 4: return EvalFirst<4>(dT);
       case 5: return EvalFirst<5>(dT);
-      default: break;
+      default: return EvalSegments(muN, dT);
     }
+  }
+  // The first n segments: the lowest of rho_i t + sigma_i, a later one on a tie.
+  [[gnu::always_inline]] double EvalSegments(uint32_t n, double dT) const {
     const double* pdRho = mdRho.data();
     const double* pdSigma = mdSigma.data();
     double dValue = pdRho[0] * dT + pdSigma[0];
-    for (uint32_t i = 1; i < muN; ++i) {
+    for (uint32_t i = 1; i < n; ++i) {
       const double dSegment = pdRho[i] * dT + pdSigma[i];
       if (dSegment <= dValue) dValue = dSegment;
     }
     return dValue;
   }
+  // The same with the count known to the compiler, which unrolls it.
   template <uint32_t N>
   double EvalFirst(double dT) const {
-    const double* pdRho = mdRho.data();
-    const double* pdSigma = mdSigma.data();
-    double dValue = pdRho[0] * dT + pdSigma[0];
-    for (uint32_t i = 1; i < N; ++i) {
-      const double dSegment = pdRho[i] * dT + pdSigma[i];
-      if (dSegment <= dValue) dValue = dSegment;
-    }
-    return dValue;
+    return EvalSegments(N, dT);
   }
   bool Covers(double dT) const { return mdX[0] <= dT && dT <= mdX[muN]; }
 
