@@ -200,22 +200,29 @@ def sigma_prime(ep, rho):
     return ep['E'][i] - ep['T'][i] * rho
 
 
+def bisect_points(n, compare):
+    """The bisection over the envelope points the searches share: compare(mid) gives (a, b);
+    a < b moves the low end up to mid, a > b the high end down; it stops after 1000 steps or
+    when the ends meet, and gives the high end."""
+    lo, hi, it = 0, n, 0
+    while True:
+        mid = (lo + hi) // 2
+        a, b = compare(mid)
+        if a < b:
+            lo = mid
+        if a > b:
+            hi = mid
+        it += 1
+        if it > 1000 or hi - lo <= 1:
+            return hi
+
+
 def rho_from_points(ep, sigma):
     """The rate, rounded up, whose bucket is sigma; -1 when even rate 0 needs less."""
     if sigma_prime(ep, 0.0) < sigma:
         return -1.0
     n = ep['n']
-    lo, hi, it = 0, n, 0
-    while True:
-        mid = (lo + hi) // 2
-        s = sigma_prime(ep, ep['rho'][mid])
-        if s < sigma:
-            lo = mid
-        if s > sigma:
-            hi = mid
-        it += 1
-        if it > 1000 or hi - lo <= 1:
-            break
+    hi = bisect_points(n, lambda mid: (sigma_prime(ep, ep['rho'][mid]), sigma))
     if hi == n:
         hi = n - 1
     return float(math.ceil(div(ep['E'][hi] - sigma, ep['T'][hi])))
@@ -225,19 +232,10 @@ def optimal_reservation_ep(ep, D, ctot, dtot, M):
     """EP method, Parekh-Gallager form: (R, sigma), or None when no rate below the peak meets D."""
     if D < dtot or div(ctot, D - dtot) > ep['peak']:
         return None
-    n = ep['n']
-    lo, hi, it = 0, n, 0
-    while True:
-        mid = (lo + hi) // 2
+    def compare(mid):
         rho = ep['rho'][mid]
-        R = pg_rate(D, sigma_prime(ep, rho), ctot, dtot)
-        if R < rho:
-            lo = mid
-        if R > rho:
-            hi = mid
-        it += 1
-        if it > 1000 or hi - lo <= 1:
-            break
+        return pg_rate(D, sigma_prime(ep, rho), ctot, dtot), rho
+    hi = bisect_points(ep['n'], compare)
     T, E = ep['T'][hi], ep['E'][hi]
     R = div(E + ctot, D - dtot + T)
     return R, E - R * T
@@ -260,19 +258,10 @@ def optimal_shaper_ep(ep, D, ctot, dtot, M):
     """Optimal shaper reservation (network bucket 0): (R, sigma_s), or None."""
     if D < dtot or div(M + ctot, ep['peak']) + dtot > D:
         return None
-    n = ep['n']
-    lo, hi, it = 0, n, 0
-    while True:
-        mid = (lo + hi) // 2
+    def compare(mid):
         rho, T, E = ep['rho'][mid], ep['T'][mid], ep['E'][mid]
-        d_mid = div(M + ctot + E - rho * T, rho) + dtot
-        if d_mid < D:
-            lo = mid
-        if d_mid > D:
-            hi = mid
-        it += 1
-        if it > 1000 or hi - lo <= 1:
-            break
+        return div(M + ctot + E - rho * T, rho) + dtot, D
+    hi = bisect_points(ep['n'], compare)
     T, E = ep['T'][hi], ep['E'][hi]
     R = div(E + ctot + M, D - dtot + T)
     return R, E - R * T

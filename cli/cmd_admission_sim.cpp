@@ -49,7 +49,9 @@ class CParallelSimRunner : public CSimRunner {
   explicit CParallelSimRunner(uint32_t uJobs) : muJobs(std::max(1u, uJobs)) {}
 
   void Plan(const std::vector<AdmissionSimParameters>& points, const SimTestChoice& choice) override {
-    const size_t uColumns = CAdmissionTestSet(choice).Count();
+    // The set the choice gives, once: its column count and each column's test for the order.
+    const CAdmissionTestSet order(choice);
+    const size_t uColumns = order.Count();
     struct STask {
       size_t uPoint;
       int iColumn;  // -1: every column
@@ -65,7 +67,6 @@ class CParallelSimRunner : public CSimRunner {
         for (size_t c = 0; c < uColumns; ++c) tasks.push_back({p, static_cast<int>(c)});
       }
     }
-    const CAdmissionTestSet order(choice);
     const auto cost = [&order](const STask& task) {
       return task.iColumn < 0 ? 0 : CostRank(order.Test(static_cast<size_t>(task.iColumn)).GetCode());
     };
