@@ -48,10 +48,12 @@ std::optional<SChart> DelayDistributionChart(const CChannelStats& stats) {
   chart.strTitle = Format("Channel %u: delay distribution, D = %u us", stats.muChannel, stats.muDelayBound);
   chart.strXTitle = "Delay (s)";
   chart.strYTitle = "Messages per delay class";
-  SChartSeries bars{"Messages", SChartSeries::EKind::Bars, {}, {}};
-  const double dWidth = static_cast<double>(stats.muDelayBound) / US_PER_S / static_cast<double>(stats.muClasses);
+  SChartSeries bars{Format("Channel %u, messages", stats.muChannel), SChartSeries::EKind::Bars, {}, {}};
+  // The middle of class i, D (2i + 1) / (2 classes) us, rounded once.
+  const double dBound = static_cast<double>(stats.muDelayBound);
+  const double dDivisor = 2.0 * static_cast<double>(stats.muClasses) * US_PER_S;
   for (size_t i = 0; i < stats.mDistribution.size(); ++i) {
-    bars.x.push_back(dWidth * (static_cast<double>(i) + 0.5));
+    bars.x.push_back(dBound * static_cast<double>(2 * i + 1) / dDivisor);
     bars.y.push_back(static_cast<double>(stats.mDistribution[i]));
   }
   chart.series.push_back(std::move(bars));
@@ -66,20 +68,20 @@ std::optional<SChart> IntervalBitsChart(const CChannelStats& stats) {
   chart.strXTitle = "Time (s)";
   chart.strYTitle = "Bits per interval (bits)";
   struct SColumn {
-    const char* pszName;
+    const char* pszName;  // after the channel
     uint32_t SIntervalRecord::*pField;
     bool bDashed;
   };
   static constexpr SColumn COLUMNS[] = {
-      {"Bits generated", &SIntervalRecord::muBitsGenerated, false},
-      {"Bits sent", &SIntervalRecord::muBitsSent, false},
-      {"Bits received", &SIntervalRecord::muBitsReceived, false},
-      {"Bits allowed", &SIntervalRecord::muBitsAllowed, true},
+      {"bits generated", &SIntervalRecord::muBitsGenerated, false},
+      {"bits sent", &SIntervalRecord::muBitsSent, false},
+      {"bits received", &SIntervalRecord::muBitsReceived, false},
+      {"bits allowed", &SIntervalRecord::muBitsAllowed, true},
   };
   for (const SColumn& column : COLUMNS) {
     // Interval i holds from its start to the next one's; a last point at the end of the last
     // interval closes the steps.
-    SChartSeries steps{column.pszName, SChartSeries::EKind::Steps, {}, {}};
+    SChartSeries steps{Format("Channel %u, %s", stats.muChannel, column.pszName), SChartSeries::EKind::Steps, {}, {}};
     steps.bDashed = column.bDashed;
     for (size_t i = 0; i <= uIntervals; ++i) {
       steps.x.push_back(IntervalTime(stats, static_cast<double>(i)));
@@ -98,9 +100,9 @@ std::optional<SChart> IntervalDelayChart(const CChannelStats& stats) {
   chart.strTitle = Format("Channel %u: delay per interval", stats.muChannel);
   chart.strXTitle = "Time (s)";
   chart.strYTitle = "Delay (s)";
-  SChartSeries maximum{"Maximum delay", SChartSeries::EKind::Line, {}, {}};
-  SChartSeries mean{"Mean delay", SChartSeries::EKind::Line, {}, {}};
-  SChartSeries minimum{"Minimum delay", SChartSeries::EKind::Line, {}, {}};
+  SChartSeries maximum{Format("Channel %u, maximum delay", stats.muChannel), SChartSeries::EKind::Line, {}, {}};
+  SChartSeries mean{Format("Channel %u, mean delay", stats.muChannel), SChartSeries::EKind::Line, {}, {}};
+  SChartSeries minimum{Format("Channel %u, minimum delay", stats.muChannel), SChartSeries::EKind::Line, {}, {}};
   for (size_t i = 0; i < uIntervals; ++i) {
     const SIntervalRecord& record = stats.mIntervals[i];
     if (record.muReceived == 0) continue;

@@ -65,6 +65,7 @@ TEST(DelayDistributionChart, MessagesPerClassOnTheMiddleOfEachClass) {
   EXPECT_EQ(chart->strXTitle, "Delay (s)");
   ASSERT_EQ(chart->series.size(), 1u);
   const SChartSeries& bars = chart->series[0];
+  EXPECT_EQ(bars.strName, "Channel 3, messages");
   EXPECT_EQ(bars.eKind, SChartSeries::EKind::Bars);
   // Classes 1 ms wide: middles at 0.5, 1.5, ... 9.5 ms.
   ExpectValues(bars.x, {0.0005, 0.0015, 0.0025, 0.0035, 0.0045, 0.0055, 0.0065, 0.0075, 0.0085, 0.0095}, "x");
@@ -115,10 +116,10 @@ TEST(IntervalBitsChart, StepsFromTheReservationUpToTheLastInterval) {
   };
   // Intervals 0 to 4, and the last value again at the end of interval 4.
   const SWanted wanted[] = {
-      {"Bits generated", {800, 1200, 0, 0, 0, 0}, false},
-      {"Bits sent", {800, 1200, 0, 0, 0, 0}, false},
-      {"Bits received", {0, 1300, 0, 0, 1200, 1200}, false},
-      {"Bits allowed", {1000, 2000, 0, 0, 0, 0}, true},
+      {"Channel 7, bits generated", {800, 1200, 0, 0, 0, 0}, false},
+      {"Channel 7, bits sent", {800, 1200, 0, 0, 0, 0}, false},
+      {"Channel 7, bits received", {0, 1300, 0, 0, 1200, 1200}, false},
+      {"Channel 7, bits allowed", {1000, 2000, 0, 0, 0, 0}, true},
   };
   for (size_t i = 0; i < 4; ++i) {
     const SChartSeries& series = chart->series[i];
@@ -136,9 +137,9 @@ TEST(IntervalDelayChart, OnePointPerIntervalThatReceived) {
   EXPECT_EQ(chart->strTitle, "Channel 7: delay per interval");
   EXPECT_EQ(chart->strYTitle, "Delay (s)");
   ASSERT_EQ(chart->series.size(), 3u);
-  EXPECT_EQ(chart->series[0].strName, "Maximum delay");
-  EXPECT_EQ(chart->series[1].strName, "Mean delay");
-  EXPECT_EQ(chart->series[2].strName, "Minimum delay");
+  EXPECT_EQ(chart->series[0].strName, "Channel 7, maximum delay");
+  EXPECT_EQ(chart->series[1].strName, "Channel 7, mean delay");
+  EXPECT_EQ(chart->series[2].strName, "Channel 7, minimum delay");
   // Intervals 1 and 4, at their middles 4 ms and 7 ms.
   for (const SChartSeries& series : chart->series) ExpectValues(series.x, {0.004, 0.007}, series.strName.c_str());
   ExpectValues(chart->series[0].y, {0.002, 0.003}, "maximum");
