@@ -75,8 +75,8 @@ void AddNetSimCommands(CLI::App& app, SRun& run) {
       CNetSimCommand command(pOptions->strFile, std::move(host), CNetSimCommand::RUN_GO, pOptions->uSeed);
       if (command.SimulationWorker() != ENetSimEnd::Completed) return false;
       if (pOptions->strCsv.empty()) return true;
-      // A sweep with channels has its REDUCED INFO charts; a single run (or a sweep without
-      // channels, whose runs have no channel charts either) the charts of its channels.
+      // A sweep has the charts of its REDUCED INFO; a single run, which has none, those of its
+      // channels.
       std::vector<SChart> charts = command.SweepCharts();
       if (charts.empty()) charts = command.RunCharts();
       if (charts.empty()) {

@@ -142,7 +142,7 @@ class CNetSimCommand {
 
  public:
   // The charts of the current run's channels (ChannelCharts), read under the run lock: any
-  // thread, also while the run goes on.
+  // thread, also while the run goes on. None after a sweep, whose end leaves no current run.
   std::vector<SChart> RunCharts() const;
   // The REDUCED INFO rows of the command so far against its iteration variables
   // (SweepCharts); none for a single run.

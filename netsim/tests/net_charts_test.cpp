@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+#include "base/prompts.h"
+#include "netsim/net_run.h"
+#include "traffic/tests/test_files.h"
+
 namespace tarve {
 namespace {
 
@@ -281,6 +286,71 @@ TEST(SweepCharts, NoneWithoutVariablesOrRows) {
   EXPECT_TRUE(SweepCharts(withRows, {}).empty());
   EXPECT_TRUE(SweepCharts(withoutRows, names).empty());
   EXPECT_TRUE(SweepCharts({}, names).empty());
+}
+
+// A sweep of six runs: background load 10, 50 and 90 % on the first link, and the delay bound
+// BOUND of channel 0, 10 ms or 20 ms (5 classes). The channel sends one message of 1000 to
+// 12000 bits every 10 ms from 0 to 100 ms at a reservation of 1 Mb/s: ten messages, all
+// received long before the end at 200 ms.
+TEST(NetSimCommandCharts, SweepChartsTakeEachRunsIterationValues) {
+  test::TempDir dir;
+  const std::string strNet = dir.Path("sweep.net");
+  test::WriteBytes(strNet,
+                   "@ DURATION = 200000\n"
+                   "@ PDF_CLASSES = 5\n"
+                   "# LOAD = ( 10 50 90 )\n"
+                   "# BOUND = ( 10000 20000 )\n"
+                   "L ( 1 ) , ( 10000000 100 12000 0 F WFQ ) , ( @ LOAD )\n"
+                   "L ( 2 ) , ( 10000000 100 12000 0 F ) ;\n"
+                   "N ( 1 ) , ( 1 2 ) { 10.0.0.2 : 2 ; 10.* : 1 }\n"
+                   "T ( 10.0.0.1 ) , ( 1 ) { 10.0.0.2 : 0 @ BOUND C 1000000 0 1000 12000 10000 100000 }\n"
+                   "T ( 10.0.0.2 ) , ( 2 )\n");
+  CLogCapture log;
+  CRecordingPrompts prompts;
+  SNetSimHost host;
+  host.pPrompts = &prompts;
+  CNetSimCommand command(strNet, std::move(host), CNetSimCommand::RUN_GO, 1u);
+  ASSERT_EQ(command.SimulationWorker(), ENetSimEnd::Completed);
+
+  const std::vector<SChart> charts = command.SweepCharts();
+  ASSERT_EQ(charts.size(), 3u);
+  const SChart& received = charts[2];
+  EXPECT_EQ(received.strXTitle, "LOAD");
+  ASSERT_EQ(received.series.size(), 2u);
+  EXPECT_EQ(received.series[0].strName, "Channel 0, BOUND=10000");
+  EXPECT_EQ(received.series[1].strName, "Channel 0, BOUND=20000");
+  for (const SChartSeries& series : received.series) {
+    ExpectValues(series.x, {10, 50, 90}, series.strName.c_str());
+    ExpectValues(series.y, {10, 10, 10}, series.strName.c_str());
+  }
+}
+
+// One run, no background load: channel 3 sends its ten messages as above.
+TEST(NetSimCommandCharts, ASingleRunHasItsChannelChartsAndNoSweepCharts) {
+  test::TempDir dir;
+  const std::string strNet = dir.Path("one.net");
+  test::WriteBytes(strNet,
+                   "@ DURATION = 200000\n"
+                   "L ( 1 ) , ( 10000000 100 12000 0 F ) ;\n"
+                   "L ( 2 ) , ( 10000000 100 12000 0 F ) ;\n"
+                   "N ( 1 ) , ( 1 2 ) { 10.0.0.2 : 2 ; 10.* : 1 }\n"
+                   "T ( 10.0.0.1 ) , ( 1 ) { 10.0.0.2 : 3 10000 C 1000000 0 1000 12000 10000 100000 }\n"
+                   "T ( 10.0.0.2 ) , ( 2 )\n");
+  CLogCapture log;
+  CRecordingPrompts prompts;
+  SNetSimHost host;
+  host.pPrompts = &prompts;
+  CNetSimCommand command(strNet, std::move(host), CNetSimCommand::RUN_GO, 1u);
+  ASSERT_EQ(command.SimulationWorker(), ENetSimEnd::Completed);
+  EXPECT_TRUE(command.SweepCharts().empty());
+  // Channel 3's ten messages in the classes of D = 10 ms.
+  const std::vector<SChart> run = command.RunCharts();
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_EQ(run[0].strTitle, "Channel 3: delay distribution, D = 10000 us");
+  ASSERT_EQ(run[0].series.size(), 1u);
+  double dMessages = 0.0;
+  for (double d : run[0].series[0].y) dMessages += d;
+  EXPECT_EQ(dMessages, 10.0);
 }
 
 }  // namespace
