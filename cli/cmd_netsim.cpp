@@ -1,11 +1,14 @@
 // tarve-cli netsim: a network description file simulated as the "Network simulation" window's
 // worker does, running from the start (no pausing): its log lines on stdout, its message boxes
-// on stderr, the output file and REDUCED INFO as the workbench writes them.
+// on stderr, the output file and REDUCED INFO as the workbench writes them; with --csv, the
+// numbers of its charts.
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/chart_data.h"
 #include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "netsim/net_run.h"
@@ -18,6 +21,7 @@ struct SNetSimOptions {
   std::string strFile;
   std::optional<uint32_t> uSeed;
   std::string strTrace;
+  std::string strCsv;
 };
 
 // Closes the trace file at the end of the command.
@@ -41,6 +45,12 @@ void AddNetSimCommands(CLI::App& app, SRun& run) {
       ->type_name("S");
   pCommand->add_option("--trace", pOptions->strTrace, "Write every trace line of the runs to this file")
       ->type_name("FILE");
+  pCommand->add_option("--csv", pOptions->strCsv,
+                       "Write the numbers of the simulation's charts to this CSV file: after one run, each channel's "
+                       "delay distribution and, for V and P channels, its bits and delays per interval; after a sweep, "
+                       "the mean delay, maximum delay and messages received of every channel against the swept "
+                       "variable (no charts of the single runs)")
+      ->type_name("FILE");
   pCommand->callback([&run, pOptions] {
     Run(run, [&](CCliPrompts& prompts) {
       std::unique_ptr<std::FILE, SFileCloser> pTrace;
@@ -63,7 +73,26 @@ void AddNetSimCommands(CLI::App& app, SRun& run) {
         };
       }
       CNetSimCommand command(pOptions->strFile, std::move(host), CNetSimCommand::RUN_GO, pOptions->uSeed);
-      return command.SimulationWorker() == ENetSimEnd::Completed;
+      if (command.SimulationWorker() != ENetSimEnd::Completed) return false;
+      if (pOptions->strCsv.empty()) return true;
+      // A sweep has the charts of its REDUCED INFO; a single run, which has none, those of its
+      // channels.
+      std::vector<SChart> charts = command.SweepCharts();
+      if (charts.empty()) charts = command.RunCharts();
+      if (charts.empty()) {
+        std::fprintf(stderr, "--csv: there is nothing to plot\n");
+        return false;
+      }
+      std::string strCsv;
+      for (const SChart& chart : charts) strCsv += (strCsv.empty() ? "" : "\n") + ChartCsv(chart);
+      std::FILE* pFile = std::fopen(pOptions->strCsv.c_str(), "w");
+      const bool bWritten = pFile != nullptr && std::fwrite(strCsv.data(), 1, strCsv.size(), pFile) == strCsv.size();
+      const bool bClosed = pFile == nullptr || std::fclose(pFile) == 0;
+      if (!bWritten || !bClosed) {
+        std::fprintf(stderr, "File error writing %s\n", pOptions->strCsv.c_str());
+        return false;
+      }
+      return true;
     });
   });
 }

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "netsim/net_charts.h"
 
 namespace tarve {
 
@@ -207,7 +208,13 @@ bool CNetSimCommand::NextIteration(std::string& strText) {
 
 void CNetSimCommand::AppendReducedRows() {
   std::lock_guard lock(mRunLock);
-  mOutput.AppendReducedRows(mpReader->Delay(), mpReader->Load(), mChannels);
+  // The run's iteration values, as its report lists them among the variables.
+  std::vector<std::string> iteration;
+  for (uint32_t i = 0; i < mIterations.uCount; ++i) {
+    const auto it = mpReader->Variables().find(mIterations.astrName[i]);
+    iteration.push_back(it != mpReader->Variables().end() ? it->second : std::string());
+  }
+  mOutput.AppendReducedRows(mpReader->Delay(), mpReader->Load(), mChannels, std::move(iteration));
 }
 
 ENetSimEnd CNetSimCommand::SimulationWorker() {
@@ -278,6 +285,17 @@ ENetSimEnd CNetSimCommand::SimulationWorker() {
   LogMessage("End of Simulation");
   Box("End of Simulation", EIcon::Information);
   return ENetSimEnd::Completed;
+}
+
+std::vector<SChart> CNetSimCommand::RunCharts() const {
+  std::lock_guard lock(mRunLock);
+  return ChannelCharts(mChannels);
+}
+
+std::vector<SChart> CNetSimCommand::SweepCharts() const {
+  std::lock_guard lock(mRunLock);
+  const std::vector<std::string> names(mIterations.astrName.begin(), mIterations.astrName.begin() + mIterations.uCount);
+  return tarve::SweepCharts(mOutput.ReducedRuns(), names);
 }
 
 std::optional<uint32_t> NetSimSeedSetting(const CSettings& settings) {

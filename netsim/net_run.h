@@ -27,7 +27,9 @@
 #include <optional>
 #include <semaphore>
 #include <string>
+#include <vector>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "base/settings.h"
 #include "netsim/channel_stats.h"
@@ -170,6 +172,14 @@ class CNetSimCommand {
   std::unique_ptr<CSimulator> mpSimulator;
   std::unique_ptr<CNetwork> mpNetwork;
   CSimulationOutput mOutput;
+
+ public:
+  // The charts of the current run's channels (ChannelCharts), read under the run lock: any
+  // thread, also while the run goes on. None after a sweep, whose end leaves no current run.
+  std::vector<SChart> RunCharts() const;
+  // The REDUCED INFO rows of the command so far against its iteration variables
+  // (SweepCharts); none for a single run.
+  std::vector<SChart> SweepCharts() const;
 };
 
 // The settings section of the network simulator and its key for a fixed seed.
