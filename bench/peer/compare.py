@@ -154,6 +154,7 @@ def main():
 
     # Checks: each flow generates a message at 0, INTERVAL, ... before the end of each run.
     print()
+    faults = []
     per_run = math.ceil(duration_us / args.interval)
     expected_ours = per_run * args.runs
     expected_ns3 = math.ceil(total_s * 1e6 / args.interval)
@@ -162,6 +163,9 @@ def main():
         worst = max(abs(r - expected) for r in received)
         print(f"{name}: per flow {min(received)} to {max(received)} delivered of {expected} = duration / interval "
               f"(at most {worst} short, {worst / expected * 100:.4f} %)")
+        # Only the messages still on their way at the end of a run may be missing.
+        if len(received) != args.flows or any(r > expected or expected - r > args.flows * args.runs for r in received):
+            faults.append(f"{name} delivered per flow {received}, expected {expected} less those in flight")
     difference = int(abs(command["delivered"] - ns3["delivered"]))
     print(f"delivered: ours {int(command['delivered'])}, ns-3 {int(ns3['delivered'])} "
           f"(differ by {difference}, {difference / ns3['delivered'] * 100:.4f} %)")
@@ -169,6 +173,10 @@ def main():
           f"ns-3 {payload} + {HEADER_BYTES} = {args.bytes} bytes per packet on the link at "
           f"{args.bytes * 8 * 1e6 / args.interval:.0f} b/s per flow")
     print(f"network file: {path}")
+    if difference > args.flows * args.runs:
+        faults.append(f"ours and ns-3 delivered {difference} messages apart")
+    if faults:
+        sys.exit("\n".join(faults))
 
 
 if __name__ == "__main__":
