@@ -15,7 +15,14 @@ what tarve-cli netsim runs), ns-3 one run of RUNS x DURATION s.
 
 Printed per simulator: simulated time, wall time, delivered messages, delivered messages per
 wall-clock second and kernel events per second; then the ratio against ns-3 and the checks
-(delivered against duration / interval per flow, ours against ns-3, sizes and rates).
+(delivered against duration / interval per flow, ours against ns-3, sizes and rates). Ours is
+timed twice: as the batch command (tarve_peer_netsim --mode command, what tarve-cli netsim
+runs) and as its run loop (--mode loop, which counts the handled events; both runs handle the
+same events). Our wall time covers reading the file and building each run's network; ns-3's
+covers Simulator::Run only. Its events are Simulator::GetEventCount().
+
+Set-up: bench/peer/setup installs Debian's libns3-dev and configures the release build, which
+then builds tarve_peer_ns3 beside tarve_peer_netsim.
 
 usage: bench/peer/compare.py [--build build/release] [--flows 10] [--bytes 100]
                              [--interval 1000] [--duration 4] [--runs 30] [--repeat 1] [--cpu N]
