@@ -87,6 +87,8 @@ class CSimulationOutput {
   // For each entry of the table in channel order: "%10u %4u " with DELAY and LOAD (an
   // integer variable is given as its 32-bit image), the channel's summary line and "\n".
   void AppendReducedRows(uint32_t uDelay, uint32_t uLoad, const CChannelTable& table);
+  // Rows made by AppendReducedRows of another output (a run made elsewhere), as they are.
+  void AppendRows(const std::string& strRows) { mstrRows += strRows; }
   // Unless SIM_INFO has "R", appends REDUCED INFO to the file of the last run that had one.
   // False when nothing was written.
   bool WriteReducedInfo(const std::string& strSimInfo) const;
