@@ -1,6 +1,7 @@
 // tarve-cli netsim: a network description file simulated as the "Network simulation" window's
 // worker does, running from the start (no pausing): its log lines on stdout, its message boxes
-// on stderr, the output file and REDUCED INFO as the workbench writes them. The runs of a
+// on stderr, the output file and REDUCED INFO as the workbench writes them; with --csv, the
+// numbers of its charts. The runs of a
 // sweep are independent: --jobs runs them side by side with the output of the sequential
 // sweep, --runs runs a range of them into a part file and netsim-merge joins such parts into
 // the output file and log of the whole sweep.
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/chart_data.h"
 #include "cli/command_kit.h"
 #include "cli/option_rules.h"
 #include "netsim/net_run.h"
@@ -29,6 +31,7 @@ struct SNetSimOptions {
   uint32_t uJobs = std::max(1u, std::thread::hardware_concurrency());
   std::string strRuns;
   std::string strPart;
+  std::string strCsv;
 };
 
 // Closes the trace file at the end of the command.
@@ -53,6 +56,28 @@ bool WriteWhole(const std::string& strPath, const std::string& strText) {
   return bOk;
 }
 
+// With --csv: a sweep has the charts of its REDUCED INFO; a single run, which has none, those
+// of its channels.
+bool WriteCharts(const CNetSimCommand& command, const std::string& strCsvPath) {
+  if (strCsvPath.empty()) return true;
+  std::vector<SChart> charts = command.SweepCharts();
+  if (charts.empty()) charts = command.RunCharts();
+  if (charts.empty()) {
+    std::fprintf(stderr, "--csv: there is nothing to plot\n");
+    return false;
+  }
+  std::string strCsv;
+  for (const SChart& chart : charts) strCsv += (strCsv.empty() ? "" : "\n") + ChartCsv(chart);
+  std::FILE* pFile = std::fopen(strCsvPath.c_str(), "w");
+  const bool bWritten = pFile != nullptr && std::fwrite(strCsv.data(), 1, strCsv.size(), pFile) == strCsv.size();
+  const bool bClosed = pFile == nullptr || std::fclose(pFile) == 0;
+  if (!bWritten || !bClosed) {
+    std::fprintf(stderr, "File error writing %s\n", strCsvPath.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void AddNetSimCommands(CLI::App& app, SRun& run) {
@@ -75,6 +100,14 @@ void AddNetSimCommands(CLI::App& app, SRun& run) {
   WholeNumber(pCommand->add_option("--jobs", pOptions->uJobs, "Runs of a sweep going on at once (default: all cores)"),
               1, 1024)
       ->type_name("N");
+  CLI::Option* pCsv =
+      pCommand
+          ->add_option("--csv", pOptions->strCsv,
+                       "Write the numbers of the simulation's charts to this CSV file: after one run, each channel's "
+                       "delay distribution and, for V and P channels, its bits and delays per interval; after a sweep, "
+                       "the mean delay, maximum delay and messages received of every channel against the swept "
+                       "variable (no charts of the single runs)")
+          ->type_name("FILE");
   CLI::Option* pRuns = pCommand->add_option("--runs", pOptions->strRuns,
                                             "Run only the runs A to B of the sweep (from 1), as A-B, into --part")
                            ->type_name("A-B");
@@ -82,6 +115,8 @@ void AddNetSimCommands(CLI::App& app, SRun& run) {
       pCommand->add_option("--part", pOptions->strPart, "The part file of --runs, for netsim-merge")->type_name("PART");
   pRuns->needs(pPart);
   pPart->needs(pRuns);
+  // A part has no charts: the merged sweep has them.
+  pRuns->excludes(pCsv);
   pCommand->callback([&run, pOptions] {
     SNetSimOptions& o = *pOptions;
     uint32_t uFirst = 0, uLast = 0;
@@ -131,7 +166,7 @@ void AddNetSimCommands(CLI::App& app, SRun& run) {
       command.SetJobs(pTrace ? 1 : o.uJobs);
       if (uFirst != 0) command.SetRunRange(uFirst, uLast);
       const ENetSimEnd eEnd = command.SimulationWorker();
-      if (uFirst == 0) return eEnd == ENetSimEnd::Completed;
+      if (uFirst == 0) return eEnd == ENetSimEnd::Completed && WriteCharts(command, o.strCsv);
       if (eEnd != ENetSimEnd::Completed && eEnd != ENetSimEnd::RunFailed) return false;
       if (!WriteWhole(o.strPart, NetSimPartText(part))) {
         prompts.MessageBox("File error: can't write the part " + o.strPart, EIcon::Error);

@@ -15,6 +15,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "netsim/net_charts.h"
 
 namespace tarve {
 
@@ -54,11 +55,11 @@ class CRunHold {
  public:
   explicit CRunHold(std::mutex& lock) : mLock(lock, std::defer_lock) {}
   std::unique_lock<std::mutex>& Lock() { return mLock; }
-  template <class Sink>
-  void Trace(const Sink& sink, const std::string& strTag, const std::string& strLine) {
+  template <class TCall>
+  void Released(TCall&& call) {
     const bool bHeld = mLock.owns_lock();
     if (bHeld) mLock.unlock();
-    sink(strTag, strLine);
+    call();
     if (bHeld) mLock.lock();
   }
 
@@ -67,6 +68,16 @@ class CRunHold {
 };
 
 thread_local CRunHold* tpHold = nullptr;
+
+// Hands a line to the host with the run's lock let go.
+template <class TCall>
+void WithRunReleased(TCall&& call) {
+  if (tpHold != nullptr) {
+    tpHold->Released(call);
+  } else {
+    call();
+  }
+}
 
 // One log line per line of the kernel's message, the later ones as detail lines.
 void LogFailureLines(const std::string& strFailure) {
@@ -84,11 +95,16 @@ void LogFailureLines(const std::string& strFailure) {
 // instead of the output file and REDUCED INFO, and the sweep's last lines are not written.
 class CSweepWriter {
  public:
-  CSweepWriter(const SNetSimHost& host, CSimulationOutput& output, bool bPartial)
-      : mHost(host), mOutput(output), mbPartial(bPartial) {}
+  // pOutputLock, when given, is held while the output changes (others read it meanwhile).
+  CSweepWriter(const SNetSimHost& host, CSimulationOutput& output, bool bPartial, std::mutex* pOutputLock = nullptr)
+      : mHost(host), mOutput(output), mbPartial(bPartial), mpOutputLock(pOutputLock) {}
 
   void Begin(uint32_t uRuns) {
-    mOutput.Begin();
+    {
+      std::unique_lock<std::mutex> lock;
+      if (mpOutputLock != nullptr) lock = std::unique_lock(*mpOutputLock);
+      mOutput.Begin();
+    }
     LogMessage("Number of iterations: %u", uRuns);
     if (mHost.runs) mHost.runs(uRuns);
   }
@@ -112,8 +128,10 @@ class CSweepWriter {
       if (mHost.partial) mHost.partial(result);
       return true;
     }
+    std::unique_lock<std::mutex> lock;
+    if (mpOutputLock != nullptr) lock = std::unique_lock(*mpOutputLock);
     if (result.fileOut) mOutput.WriteRunReport(*result.fileOut, result.strReport);
-    mOutput.AppendRows(result.strRows);
+    mOutput.AppendRun(result.strRows, result.reduced);
     mstrSimInfo = result.strSimInfo;
     return true;
   }
@@ -130,6 +148,7 @@ class CSweepWriter {
   const SNetSimHost& mHost;
   CSimulationOutput& mOutput;
   bool mbPartial;
+  std::mutex* mpOutputLock;
   // REDUCED INFO follows the report switches of the last run that completed.
   std::string mstrSimInfo;
 };
@@ -159,22 +178,45 @@ class CDisplayBuffer {
 
 }  // namespace
 
-std::unique_ptr<CSimulator> CNetSimCommand::MakeSimulator(std::FILE* pDisplay) {
-  // The trace lines of every simulator of the command go to the host, with the run's lock let
-  // go while the host has them, one line at a time when runs go on at once.
-  TraceSink sink = [this](const std::string& strTag, const std::string& strLine) {
-    if (!mHost.trace) return;
-    const auto give = [&](const std::string& strT, const std::string& strL) {
-      std::lock_guard lock(mTraceCallLock);
-      mHost.trace(strT, strL);
-    };
-    if (tpHold != nullptr) {
-      tpHold->Trace(give, strTag, strLine);
-    } else {
-      give(strTag, strLine);
+void CNetSimCommand::CCommandTrace::Line(const STraceRecord& record) {
+  bool bSample = false;
+  {
+    std::lock_guard lock(mLastLock);
+    mLast = record;
+    mbHasLast = true;
+    if (mHost.sampled) {
+      bSample = muCount > TRACE_SAMPLE_GAP;
+      muCount = bSample ? 0 : muCount + 1;
     }
-  };
-  return std::make_unique<CSimulator>(std::move(sink), NETSIM_MODEL_NAME, muSeed, pDisplay);
+  }
+  if (mHost.trace) {
+    const std::string strTag = record.Tag(), strLine = record.Line();
+    WithRunReleased([&] {
+      std::lock_guard lock(mTraceLock);
+      mHost.trace(strTag, strLine);
+    });
+  }
+  if (bSample) {
+    const std::string strTag = record.Tag(), strLine = record.Line();
+    WithRunReleased([&] {
+      std::lock_guard lock(mSampledLock);
+      mHost.sampled(strTag, strLine);
+    });
+  }
+}
+
+std::string CNetSimCommand::CCommandTrace::LastLine() const {
+  std::lock_guard lock(mLastLock);
+  return mbHasLast ? mLast.Line() : std::string();
+}
+
+std::string CNetSimCommand::LastTraceLine() const { return mTrace.LastLine(); }
+
+
+std::unique_ptr<CSimulator> CNetSimCommand::MakeSimulator(std::FILE* pDisplay) {
+  // The trace lines of every simulator of the command go to the command's trace, which hands
+  // them to the host with the run's lock let go.
+  return std::make_unique<CSimulator>(mTrace.Wanted() ? &mTrace : nullptr, NETSIM_MODEL_NAME, muSeed, pDisplay);
 }
 
 // The objects of one run: the command's own, or those of one run of a sweep on threads.
@@ -294,7 +336,13 @@ bool CNetSimCommand::NextIteration(std::string& strText) {
 
 void CNetSimCommand::AppendReducedRows() {
   std::lock_guard lock(mRunLock);
-  mOutput.AppendReducedRows(mpReader->Delay(), mpReader->Load(), mChannels);
+  // The run's iteration values, as its report lists them among the variables.
+  std::vector<std::string> iteration;
+  for (uint32_t i = 0; i < mIterations.uCount; ++i) {
+    const auto it = mpReader->Variables().find(mIterations.astrName[i]);
+    iteration.push_back(it != mpReader->Variables().end() ? it->second : std::string());
+  }
+  mOutput.AppendReducedRows(mpReader->Delay(), mpReader->Load(), mChannels, std::move(iteration));
 }
 
 ENetSimEnd CNetSimCommand::SimulationWorker() {
@@ -489,9 +537,16 @@ void CNetSimCommand::PlaySweepRun(SSweepRun& run) {
       result.fileOut = reader.FileOut();
       result.strReport = ReportOf(run.pReader.get(), run.pSimulator.get(), run.pNetwork.get(), run.channels);
       result.strSimInfo = reader.SimInfo();
+      // The run's iteration values, as its report lists them among the variables.
+      std::vector<std::string> iteration;
+      for (uint32_t i = 0; i < mIterations.uCount; ++i) {
+        const auto it = reader.Variables().find(mIterations.astrName[i]);
+        iteration.push_back(it != reader.Variables().end() ? it->second : std::string());
+      }
       CSimulationOutput rows;
-      rows.AppendReducedRows(reader.Delay(), reader.Load(), run.channels);
+      rows.AppendReducedRows(reader.Delay(), reader.Load(), run.channels, std::move(iteration));
       result.strRows = rows.ReducedRows();
+      result.reduced = rows.ReducedRuns().front();
     } else {
       result.bFailed = true;
       abandonAfter(run.uRun);
@@ -515,7 +570,7 @@ void CNetSimCommand::PlaySweepRun(SSweepRun& run) {
 
 ENetSimEnd CNetSimCommand::RunSweepOnThreads(uint32_t uRuns, uint32_t uFirst, uint32_t uLast) {
   const bool bPartial = mRange.has_value();
-  CSweepWriter writer(mHost, mOutput, bPartial);
+  CSweepWriter writer(mHost, mOutput, bPartial, &mRunLock);
   writer.Begin(uRuns);
   // Every run of a sweep starts running, as the sequential sweep's do.
   SetRunMode(RUN_GO);
@@ -871,6 +926,17 @@ bool JoinNetSimParts(const std::vector<SNetSimPart>& parts, const std::vector<st
     }
   }
   return true;
+}
+
+std::vector<SChart> CNetSimCommand::RunCharts() const {
+  std::lock_guard lock(mRunLock);
+  return ChannelCharts(mChannels);
+}
+
+std::vector<SChart> CNetSimCommand::SweepCharts() const {
+  std::lock_guard lock(mRunLock);
+  const std::vector<std::string> names(mIterations.astrName.begin(), mIterations.astrName.begin() + mIterations.uCount);
+  return tarve::SweepCharts(mOutput.ReducedRuns(), names);
 }
 
 std::optional<uint32_t> NetSimSeedSetting(const CSettings& settings) {

@@ -52,6 +52,7 @@
 #include <string>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "base/settings.h"
 #include "netsim/channel_stats.h"
@@ -75,13 +76,19 @@ struct SNetSimRunResult {
   std::string strReport;         // the run's report
   std::string strSimInfo;        // SIM_INFO after the run
   std::string strRows;           // its rows of REDUCED INFO
-  bool operator==(const SNetSimRunResult&) const = default;
+  SReducedRun reduced;           // the same as numbers, for the charts (part files leave it out)
 };
 
 // What the command tells its host, besides log lines (LogMessage) and message boxes (prompts).
 struct SNetSimHost {
   // Every trace line of the run: the tag (an object name, or "SIMOBJ") and the whole line.
+  // Every line is then formatted: leave it empty unless every line is wanted.
   TraceSink trace;
+  // One trace line in every 1002 of the command: the lines of all its runs are counted, and a
+  // line comes here when more than TRACE_SAMPLE_GAP lines came since the last one that did
+  // (so the 1002nd line of the command is the first). The lines in between are counted and
+  // kept as their parts, never formatted; LastTraceLine renders the most recent one.
+  TraceSink sampled;
   // The number of runs of a sweep, once, before its first run.
   std::function<void(uint32_t uRuns)> runs;
   // The iteration text of each run of a sweep, and an empty text after its last run.
@@ -97,6 +104,9 @@ struct SNetSimHost {
   // The kernel's display stream (its error lines go there). Not owned.
   std::FILE* pDisplay = stdout;
 };
+
+// The lines a sampled trace lets pass between two that reach the host, plus one.
+inline constexpr uint32_t TRACE_SAMPLE_GAP = 1000;
 
 // How a command ended.
 enum class ENetSimEnd {
@@ -161,6 +171,10 @@ class CNetSimCommand {
   // links (empty sections before a network was built).
   std::string SimulationReport();
 
+  // The most recent trace line of the command (any thread; empty before the first line, and
+  // when the host asked for no trace).
+  std::string LastTraceLine() const;
+
   // The current run's simulator (none before the first PrepareRun); for the host while no run
   // is going.
   CSimulator* Simulator() const { return mpSimulator.get(); }
@@ -190,8 +204,29 @@ class CNetSimCommand {
   ENetSimEnd RunSweepOnThreads(uint32_t uRuns, uint32_t uFirst, uint32_t uLast);
   bool Abandoned(uint32_t uRun) const { return uRun > muAbandonAfter.load(std::memory_order_relaxed); }
 
+  // The command's trace: every line goes to the host's trace, is counted for its sampled
+  // trace, and is kept as the last line. Given to the simulators only when the host asked
+  // for a trace.
+  class CCommandTrace final : public CTraceOutput {
+   public:
+    explicit CCommandTrace(const SNetSimHost& host) : mHost(host) {}
+    bool Wanted() const { return static_cast<bool>(mHost.trace) || static_cast<bool>(mHost.sampled); }
+    void Line(const STraceRecord& record) override;
+    std::string LastLine() const;
+
+   private:
+    const SNetSimHost& mHost;
+    mutable std::mutex mLastLock;  // the count and the last line
+    uint32_t muCount = 0;          // lines since the last one sampled
+    bool mbHasLast = false;
+    STraceRecord mLast;
+    std::mutex mSampledLock;  // one sampled line at a time with the host
+    std::mutex mTraceLock;    // one line at a time with the host's trace
+  };
+
   std::string mstrPath;
   SNetSimHost mHost;
+  CCommandTrace mTrace{mHost};
   std::optional<uint32_t> muSeed;
   std::atomic<int> maiRunMode;
   std::binary_semaphore mStep{0};
@@ -213,8 +248,6 @@ class CNetSimCommand {
   std::optional<std::pair<uint32_t, uint32_t>> mRange;
   // Runs after this one are abandoned (a sweep on threads whose run failed).
   std::atomic<uint32_t> muAbandonAfter{UINT32_MAX};
-  // The trace lines of runs on several threads reach the host one at a time.
-  std::mutex mTraceCallLock;
   // A sweep on threads: its runs not yet written, for SimulationReport.
   class CSweep;
   struct SSweepRun;
@@ -224,6 +257,14 @@ class CNetSimCommand {
   void PlaySweepRun(SSweepRun& run);
   std::mutex mSweepLock;
   CSweep* mpSweep = nullptr;
+
+ public:
+  // The charts of the current run's channels (ChannelCharts), read under the run lock: any
+  // thread, also while the run goes on. None after a sweep, whose end leaves no current run.
+  std::vector<SChart> RunCharts() const;
+  // The REDUCED INFO rows of the command so far against its iteration variables
+  // (SweepCharts); none for a single run.
+  std::vector<SChart> SweepCharts() const;
 };
 
 // Writes the results of the runs of a whole sweep of uRuns runs, in run order, as the sweep
@@ -241,7 +282,6 @@ struct SNetSimPart {
   uint32_t uRuns = 0;       // runs in the whole sweep
   uint32_t uFirst = 0, uLast = 0;
   std::vector<SNetSimRunResult> results;  // uFirst on; fewer when one failed
-  bool operator==(const SNetSimPart&) const = default;
 };
 // The key of a sweep: a hash of the network file's bytes and the seed ("-" without one).
 std::string NetSimSweepKey(const std::string& strNetBytes, std::optional<uint32_t> uSeed);
