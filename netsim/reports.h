@@ -106,6 +106,12 @@ class CSimulationOutput {
   // same figures are kept as numbers, one SReducedRun per call, with the run's iteration values.
   void AppendReducedRows(uint32_t uDelay, uint32_t uLoad, const CChannelTable& table,
                          std::vector<std::string> iteration = {});
+  // The rows of one run made by AppendReducedRows of another output (a run made elsewhere):
+  // its text and its numbers, as they are.
+  void AppendRun(const std::string& strRows, SReducedRun run) {
+    mstrRows += strRows;
+    mRuns.push_back(std::move(run));
+  }
   // Unless SIM_INFO has "R", appends REDUCED INFO to the file of the last run that had one.
   // False when nothing was written.
   bool WriteReducedInfo(const std::string& strSimInfo) const;
