@@ -30,6 +30,7 @@ std::optional<SAggregateDefinition> ParseAggregateDefinition(const std::string& 
 struct SAgdReading {
   bool bOpened = false;
   std::vector<SAggregateDefinition> definitions;
+  std::vector<uint32_t> definitionLines;  // line number (from 1) of each definition
   std::vector<uint32_t> skippedLines;  // line numbers (from 1) that did not match
 };
 

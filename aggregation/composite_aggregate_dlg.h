@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aggregation/aggregate.h"
+#include "aggregation/aggregate_chart.h"
 #include "base/chart.h"
 #include "base/prompts.h"
 
@@ -50,6 +51,9 @@ struct SWorkloadShape {
 // "Traffic shape": chooses a .wsh file, logs and reads it into shape (shared by both
 // aggregation windows). False when cancelled or nothing could be read.
 bool ChooseTrafficShape(CPrompts& prompts, SWorkloadShape& shape);
+// The same after the file choice: logs "Reading workload period %s..." and "Samples %u...",
+// then reads the values; the file error when nothing could be read.
+bool ReadTrafficShape(CPrompts& prompts, const std::string& strPath, SWorkloadShape& shape);
 // "Generate File": writes the aggregate as a .wrk file in column format (both windows).
 bool GenerateAggregateFile(CPrompts& prompts, const std::vector<double>& aggregate);
 // Peak and mean of an aggregate (TraceStatistics, truncated) and their ratio (0 when the
@@ -97,14 +101,14 @@ class CCompositeAggregateDlg {
   bool OnGenerateFile(CPrompts& prompts);
 
   // Adds one trace; unset values take the window's defaults. An empty name opens the
-  // file chooser.
+  // file chooser; strPath is where a named trace is read (empty: the name itself).
   bool AddAggregateLoad(CPrompts& prompts, const std::string& strName, std::optional<uint32_t> uN = {},
                         std::optional<double> dStart = {}, std::optional<double> dDuration = {},
-                        std::optional<bool> bExponential = {});
-  // Reads entry uIndex (which may be one past the last) from strPath (strName when not
-  // chosen in the dialog).
+                        std::optional<bool> bExponential = {}, const std::string& strPath = {});
+  // Reads the trace of entry number uIndex into entry: from the file chooser when strName is
+  // empty, otherwise from strPath (strName when empty). False when cancelled or unreadable.
   bool ReadAggregateTrace(CPrompts& prompts, uint32_t uIndex, const std::string& strName,
-                          const std::string& strPath);
+                          const std::string& strPath, SAggregateEntry& entry);
   void UpdateAggregateTotals();
   void LogAggregateInformation() const;
 
@@ -124,9 +128,8 @@ class CCompositeAggregateDlg {
   std::optional<SChart> AggregateChart(bool bWithSources = true) const;
 
  private:
-  std::vector<std::array<std::string, 8>>::size_type RowCount() const { return mEntries.size() + 1; }
   std::vector<std::span<const double>> ActiveTraces() const;
-  void ShowResults();
+  std::vector<SChartTrace> ChartSources() const;
 
   std::vector<SAggregateEntry> mEntries;
   uint32_t muTotalN = 0, muTotalPeak = 0, muTotalMean = 0;

@@ -49,8 +49,6 @@ class CSyntheticAggregateDlg {
   std::optional<SChart> AggregateChart() const;
 
  private:
-  void ShowResults();
-
   std::vector<double> mAggregate;
   double mdSlotWidth = 0.04;
   uint32_t muClipped = 0;
