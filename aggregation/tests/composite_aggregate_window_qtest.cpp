@@ -138,15 +138,23 @@ class CCompositeAggregateWindowTest : public QObject {
     qtest::Click(*mpWindow, "Update");
     QCOMPARE(RowTexts(0), (QStringList{"clip.wrk", "4", "1.50", "0.16", "", "3000", "2000", "1.50"}));
     QCOMPARE(RowTexts(2), (QStringList{"[TOTAL]", "5", "", "", "", "19500", "13000", "1.50"}));
+    QCOMPARE(List()->selectedItems(), QList<QTreeWidgetItem*>{List()->topLevelItem(0)});  // still the same trace
     List()->setCurrentItem(List()->topLevelItem(2));
     qtest::SetField(*mpWindow, "N", "9");
     qtest::Click(*mpWindow, "Update");
     QCOMPARE(RowTexts(2)[1], QString("5"));
 
+    // A new row leaves none selected, so that "Update" does not change a trace by chance.
+    Add("clip.wrk");
+    QVERIFY(List()->selectedItems().isEmpty());
+    qtest::Click(*mpWindow, "Update");
+    QCOMPARE(RowTexts(0)[1], QString("4"));
+    QCOMPARE(List()->topLevelItemCount(), 4);
+
     // An unreadable trace is not added.
     Add("missing.wrk");
     QCOMPARE(qtest::LastMessage(mPrompts), QString("File error reading workload"));
-    QCOMPARE(List()->topLevelItemCount(), 3);
+    QCOMPARE(List()->topLevelItemCount(), 4);
 
     qtest::Click(*mpWindow, "ClearList");
     QCOMPARE(List()->topLevelItemCount(), 1);

@@ -205,7 +205,7 @@ bool CCompositeAggregateWindow::FromWidgets() {
   fields.Number(mpShapedMeanDuration, "Mean Duration (s)", mDlg.mdShapedMeanDuration);
   fields.Number(mpShapePeriod, "Shape Period (s)", mDlg.mdShapePeriod);
   mDlg.miShapedOversampling = mpShapedOversampling->value();
-  mDlg.miSelectedRow = mpList->indexOfTopLevelItem(mpList->currentItem());
+  mDlg.miSelectedRow = SelectedRow();
   return fields.Accepted();
 }
 
@@ -229,7 +229,10 @@ void CCompositeAggregateWindow::ToWidgets() {
 }
 
 void CCompositeAggregateWindow::ShowList() {
-  const int iSelected = mpList->indexOfTopLevelItem(mpList->currentItem());
+  // The selected row stays selected while the rows are the same ones ("Update"); a list
+  // that grew, shrank or was read again starts with none.
+  const int iSelected = SelectedRow();
+  const int iRowsBefore = mpList->topLevelItemCount();
   mpList->clear();
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   const std::vector<std::array<std::string, 8>> rows = mDlg.ListRows();
@@ -248,7 +251,12 @@ void CCompositeAggregateWindow::ShowList() {
     items.append(pItem);
   }
   mpList->addTopLevelItems(items);
-  if (iSelected >= 0 && iSelected < mpList->topLevelItemCount()) mpList->setCurrentItem(mpList->topLevelItem(iSelected));
+  if (iSelected >= 0 && iRowsBefore == mpList->topLevelItemCount()) mpList->setCurrentItem(mpList->topLevelItem(iSelected));
+}
+
+int CCompositeAggregateWindow::SelectedRow() const {
+  const QList<QTreeWidgetItem*> selected = mpList->selectedItems();
+  return selected.isEmpty() ? -1 : mpList->indexOfTopLevelItem(selected.front());
 }
 
 void CCompositeAggregateWindow::OnPlot() {

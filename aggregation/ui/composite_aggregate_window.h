@@ -30,6 +30,7 @@ class CCompositeAggregateWindow : public CToolWindow<QDialog> {
   bool FromWidgets() override;
   void ToWidgets() override;
   void ShowList();
+  int SelectedRow() const;  // -1: none
   void OnPlot();
 
   CCompositeAggregateDlg mDlg;
