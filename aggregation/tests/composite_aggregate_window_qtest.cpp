@@ -106,6 +106,7 @@ class CCompositeAggregateWindowTest : public QObject {
         {"Plot", "Plot"}};
     for (auto [pszName, pszText] : buttons) QCOMPARE(qtest::Button(*mpWindow, pszName)->text(), QString(pszText));
     QVERIFY(!qtest::Button(*mpWindow, "Plot")->isEnabled());  // nothing built yet
+    QVERIFY(qtest::Child<QCheckBox>(*mpWindow, "PlotTraces")->isChecked());
   }
 
   // Each added trace takes the defaults of the fields; "[TOTAL]" stays last with the sums
@@ -287,8 +288,14 @@ class CCompositeAggregateWindowTest : public QObject {
     QCOMPARE(chart.series[2].y, (std::vector<double>{4000, 4000}));  // the mean, dashed
     QCOMPARE(chart.series[3].strName, std::string("clip.wrk"));
     QCOMPARE(chart.series[3].y, (std::vector<double>{1000, 3000, 2000, 2000}));
-    qtest::Click(*mpWindow, "Plot");  // each click one more window
-    QCOMPARE(qtest::Charts(*mpWindow).size(), size_t{2});
+    // Each click one more window; without the traces the aggregate, its peak and its mean.
+    qtest::Child<QCheckBox>(*mpWindow, "PlotTraces")->setChecked(false);
+    qtest::Click(*mpWindow, "Plot");
+    const std::vector<CChartWindow*> both = qtest::Charts(*mpWindow);
+    QCOMPARE(both.size(), size_t{2});
+    const SChart& plain = (both[0] == charts[0] ? both[1] : both[0])->Chart();
+    QCOMPARE(plain.series.size(), size_t{3});
+    QCOMPARE(plain.series[0].y, chart.series[0].y);
   }
 };
 

@@ -155,6 +155,9 @@ CCompositeAggregateWindow::CCompositeAggregateWindow(QWidget* pParent, CPrompts*
   mpGenerateFile->setToolTip("Write the last aggregate as a bandwidth trace (.wrk)");
   mpPlot = NewButton(pResultGroup, "Plot", "Plot");
   mpPlot->setToolTip("The last aggregate's rate against time with its peak and mean, over its traces");
+  mpPlotTraces = NewCheck(pResultGroup, "with its traces", "PlotTraces");
+  mpPlotTraces->setToolTip("Draw the traces of the list with N > 0 in the chart too");
+  mpPlotTraces->setChecked(true);
   auto* pResults = new QHBoxLayout(pResultGroup);
   for (auto [pszLabel, pEdit] : {std::pair<const char*, QLineEdit*>{"Peak (b/s)", mpPeak},
                                  {"Mean (b/s)", mpMean}, {"Ratio", mpRatio}}) {
@@ -165,6 +168,7 @@ CCompositeAggregateWindow::CCompositeAggregateWindow(QWidget* pParent, CPrompts*
   pResults->addStretch(1);
   pResults->addWidget(mpGenerateFile);
   pResults->addWidget(mpPlot);
+  pResults->addWidget(mpPlotTraces);
 
   connect(pAdd, &QPushButton::clicked, this, [this] { Run(mDlg, &CCompositeAggregateDlg::OnAdd); });
   connect(pUpdate, &QPushButton::clicked, this, [this] { Run(mDlg, &CCompositeAggregateDlg::OnUpdate); });
@@ -260,7 +264,8 @@ int CCompositeAggregateWindow::SelectedRow() const {
 }
 
 void CCompositeAggregateWindow::OnPlot() {
-  if (std::optional<SChart> chart = mDlg.AggregateChart()) OpenChartWindow(this, std::move(*chart));
+  if (std::optional<SChart> chart = mDlg.AggregateChart(mpPlotTraces->isChecked()))
+    OpenChartWindow(this, std::move(*chart));
 }
 
 void RunCompositeAggregateWindow(QWidget* pParent, CPrompts* pPrompts) {

@@ -52,6 +52,7 @@ class CCompositeAggregateWindow : public CToolWindow<QDialog> {
   QLineEdit* mpRatio = nullptr;
   QPushButton* mpGenerateFile = nullptr;
   QPushButton* mpPlot = nullptr;
+  QCheckBox* mpPlotTraces = nullptr;  // the chart over the traces of the list
 };
 
 // Shows the window modally until its close box is used.
