@@ -37,6 +37,8 @@ void AddWorkloadCommands(CLI::App& app, SRun& run);
 void AddEvaluateCommands(CLI::App& app, SRun& run);
 // "admission-sim" and "admission-merge".
 void AddAdmissionSimCommands(CLI::App& app, SRun& run);
+// "aggregate" and "synthetic" (the traffic aggregation windows).
+void AddAggregateCommands(CLI::App& app, SRun& run);
 // "netsim" (a network description file, "Net Simulation").
 void AddNetSimCommands(CLI::App& app, SRun& run);
 

@@ -41,6 +41,8 @@ constexpr std::pair<const char*, const char*> COMMAND_GROUPS[] = {
     {"evaluate", "Admission control"},
     {"admission-sim", "Admission control"},
     {"admission-merge", "Admission control"},
+    {"aggregate", "Traffic aggregation"},
+    {"synthetic", "Traffic aggregation"},
     {"netsim", "Network simulation"},
 };
 
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
   AddWorkloadCommands(app, run);
   AddEvaluateCommands(app, run);
   AddAdmissionSimCommands(app, run);
+  AddAggregateCommands(app, run);
   AddNetSimCommands(app, run);
   GroupCommands(app);
   app.parse_complete_callback([&run] { InstallStdoutLog(!run.bNoTime); });
