@@ -37,7 +37,8 @@ QTreeWidget* NewList(QWidget* pParent) {
   pList->setAllColumnsShowFocus(true);
   pList->setColumnCount(static_cast<int>(AGGREGATE_LIST_COLUMNS.size()));
   const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  // The characters a cell holds: a name, "%10u", "%10.2f", "%c", "%6.2f".
+  // The characters a cell shows once its padding is trimmed: a name, N, two times, "x", two
+  // rates and a ratio.
   constexpr std::array<int, 8> CELLS = {16, 6, 8, 8, 1, 10, 10, 6};
   auto* pHeader = new QTreeWidgetItem;
   int iTotal = 0;
