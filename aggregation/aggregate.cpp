@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <queue>
+#include <thread>
 
 #include "base/format.h"
 #include "base/numbers.h"
@@ -200,6 +201,35 @@ std::vector<SFlow> Arrivals(std::span<const std::span<const double>> traces, dou
 // That order is one fixed order of all flows, so adding each flow's whole contribution in
 // that order gives every slot the same additions in the same order, without walking a list
 // in every slot.
+// Adds the part of one flow that falls in the slots [uLow, uHigh) of out. The flow sends
+// sample p / g of its trace at position p (its p-th active slot) and nothing past the trace.
+void AddFlow(const SFlow& flow, std::span<const double> samples, uint64_t g, uint64_t uLow, uint64_t uHigh,
+             double* pdOut) {
+  const uint64_t uLength = flow.uEndSlot - flow.uFirstSlot;
+  const uint64_t uSent = std::min<uint64_t>(uLength, samples.size() * g);
+  const uint64_t uFrom = std::max(flow.uFirstSlot, uLow), uTo = std::min(flow.uFirstSlot + uSent, uHigh);
+  if (uFrom >= uTo) return;
+  double* pdAt = pdOut + flow.uFirstSlot;
+  uint64_t p = uFrom - flow.uFirstSlot;
+  const uint64_t uStop = uTo - flow.uFirstSlot;
+  if (g == 1) {
+    for (; p < uStop; ++p) pdAt[p] += samples[p];
+    return;
+  }
+  // Each sample repeated g times.
+  for (size_t i = p / g; p < uStop; ++i) {
+    const double dSample = samples[i];
+    const uint64_t uRun = std::min<uint64_t>((i + 1) * g, uStop);
+    for (; p < uRun; ++p) pdAt[p] += dSample;
+  }
+}
+
+// The sum of the active flows of every slot. The definition adds, in each slot, the active
+// flows in the order of the list ordered by end (a new flow before those of an equal end).
+// That order is one fixed order of all flows, so adding each flow's whole contribution in
+// that order gives every slot the same additions in the same order, without walking a list
+// in every slot. Slots are independent, so a large aggregate is summed by several threads,
+// each over its own range of slots with every flow in the same order.
 void SumFlows(std::span<const std::span<const double>> traces, std::vector<SFlow>& flows, const SSlots& slots,
               std::vector<double>& out) {
   std::vector<uint32_t> order(flows.size());
@@ -209,19 +239,26 @@ void SumFlows(std::span<const std::span<const double>> traces, std::vector<SFlow
   });
   out.assign(slots.uCount, 0.0);
   const uint64_t g = slots.uRepeat;
-  for (uint32_t i : order) {
-    const SFlow& flow = flows[i];
-    const std::span<const double> samples = traces[flow.uTrace];
-    double* pdOut = out.data() + flow.uFirstSlot;
-    const uint64_t uLength = flow.uEndSlot - flow.uFirstSlot;
-    // Past the trace's end the flow sends nothing.
-    const uint64_t uSent = std::min<uint64_t>(uLength, samples.size() * g);
-    if (g == 1) {
-      for (uint64_t p = 0; p < uSent; ++p) pdOut[p] += samples[p];
-    } else {
-      for (uint64_t p = 0; p < uSent; ++p) pdOut[p] += samples[p / g];
-    }
+  uint64_t uAdditions = 0;
+  for (const SFlow& flow : flows) uAdditions += flow.uEndSlot - flow.uFirstSlot;
+  constexpr uint64_t ADDITIONS_PER_THREAD = 4'000'000;
+  const uint64_t uThreads = std::min<uint64_t>(
+      {std::max(1u, std::thread::hardware_concurrency()), 8, uAdditions / ADDITIONS_PER_THREAD + 1,
+       slots.uCount / 4096 + 1});
+  auto sumRange = [&](uint64_t uLow, uint64_t uHigh) {
+    for (uint32_t i : order) AddFlow(flows[i], traces[flows[i].uTrace], g, uLow, uHigh, out.data());
+  };
+  if (uThreads <= 1) {
+    sumRange(0, slots.uCount);
+    return;
   }
+  std::vector<std::thread> workers;
+  const uint64_t uChunk = (slots.uCount + uThreads - 1) / uThreads;
+  for (uint64_t t = 0; t < uThreads; ++t) {
+    const uint64_t uLow = std::min(t * uChunk, slots.uCount), uHigh = std::min(uLow + uChunk, slots.uCount);
+    workers.emplace_back(sumRange, uLow, uHigh);
+  }
+  for (std::thread& worker : workers) worker.join();
 }
 
 uint32_t Finish(std::vector<double>& out, int32_t iOversampling) {

@@ -218,6 +218,18 @@ TEST(DynamicAggregate, AddsTheActiveFlowsInTheOrderOfTheListByEnd) {
   }
 }
 
+TEST(DynamicAggregate, ALargeAggregateSummedOnSeveralThreadsKeepsTheOrder) {
+  // About 100 flows over 90 000 slots: millions of additions, split over ranges of slots.
+  const std::vector<double> a = OrderSensitiveTrace(3000, 7), b = OrderSensitiveTrace(1700, 8);
+  const Traces traces = {a, b};
+  const double dMean = (SampleMean(a) + SampleMean(b)) / 2.0;
+  std::vector<double> fast, plain;
+  DynamicAggregate(traces, 60.0, 100 * dMean, 3600, fast, 0.04, 0);
+  plain::DynamicAggregate(traces, 60.0, 100 * dMean, 3600, plain, 0.04, 0);
+  ASSERT_EQ(fast.size(), 90000u);
+  EXPECT_EQ(fast, plain);
+}
+
 TEST(DynamicAggregate, AddsANewFlowBeforeTheFlowsOfAnEqualEnd) {
   // Every holding time is replaced by the trace's length less one step and a flow arrives in
   // every slot: with exact slot times many flows end together.
