@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "aggregation/ui/composite_aggregate_window.h"
+#include "base/help.h"
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/tests/qt_test_kit.h"
@@ -66,6 +67,7 @@ class CCompositeAggregateWindowTest : public QObject {
 
   void startsWithTheInitialFieldsAndAnEmptyList() {
     QCOMPARE(mpWindow->windowTitle(), QString("Generate Traffic Aggregate"));
+    QCOMPARE(HelpAnchor(mpWindow->windowTitle().toStdString()), std::optional<std::string>("Manual.htm#ComAgg"));  // F1
     const QStringList columns = {"Traffic", QString::fromUtf8("Nº"), "Start(s)", "Duration(s)",
                                  "Exp",     "Peak(b/s)",            "Mean(b/s)", "Ratio"};
     QCOMPARE(List()->columnCount(), 8);

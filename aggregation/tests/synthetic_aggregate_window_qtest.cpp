@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aggregation/ui/synthetic_aggregate_window.h"
+#include "base/help.h"
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/tests/qt_test_kit.h"
@@ -46,6 +47,7 @@ class CSyntheticAggregateWindowTest : public QObject {
 
   void startsWithTheInitialFields() {
     QCOMPARE(mpWindow->windowTitle(), QString("Synthetic aggregate generation"));
+    QCOMPARE(HelpAnchor(mpWindow->windowTitle().toStdString()), std::optional<std::string>("Manual.htm#SynAgg"));  // F1
     const std::pair<const char*, const char*> fields[] = {
         {"Mean", "0"},         {"Amplitude", "0"},     {"Period", "0"},        {"Phase", "0"},
         {"NoiseU0", "0"},      {"NoiseU1", "0"},       {"Duration", "100"},    {"TrafficPeriod", "0.04"},
