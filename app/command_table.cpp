@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "admission/ui/admission_commands.h"
+#include "aggregation/ui/aggregation_commands.h"
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "envelope/ui/envelope_commands_ui.h"
@@ -16,11 +17,6 @@ namespace {
 // handler.
 void RegisterPendingCommands(CCommandRegistry& registry) {
   using C = ECommand;
-  registry.Add({.eId = C::CompositeAggregation, .eMenu = EMenu::Aggregation, .pszText = "Composite Traffic Aggregation",
-                .pszPrompt = "Generate a new traffic workload as an aggregation of individual traffic\nTraffic aggregation",
-                .pszIconText = "CA"});
-  registry.Add({.eId = C::SyntheticAggregation, .eMenu = EMenu::Aggregation, .pszText = "Synthetic Traffic Aggregation",
-                .pszPrompt = "Generate a new traffic workload using synthetic expression"});
   registry.Add({.eId = C::NetSimulation, .eMenu = EMenu::NetSimulation, .pszText = "Net&Simulation",
                 .pszPrompt = "Start simulation of a network.\nStart network simulation", .pszIconText = "NS"});
 }
@@ -34,6 +30,7 @@ const CCommandRegistry& Registry() {
     RegisterTrafficCommands(commands);
     RegisterEnvelopeCommands(commands);
     RegisterAdmissionCommands(commands);
+    RegisterAggregationCommands(commands);
     return commands;
   }();
   return registry;

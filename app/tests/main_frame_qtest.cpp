@@ -141,6 +141,29 @@ class MainFrameTest : public QObject {
     QVERIFY(windows[0]->isVisible());
   }
 
+  // The two aggregation commands need no trace; each opens its modal window over the main
+  // window for the time of the command.
+  void aggregationCommandsOpenTheirModalWindows() {
+    CMainFrame frame;
+    for (auto [eCommand, pszTitle] : {std::pair{ECommand::CompositeAggregation, "Generate Traffic Aggregate"},
+                                      std::pair{ECommand::SyntheticAggregation, "Synthetic aggregate generation"}}) {
+      QVERIFY(frame.IsCommandEnabled(eCommand));
+      QVERIFY(frame.Action(eCommand)->isEnabled());
+      QString strModalTitle;
+      QWidget* pModalParent = nullptr;
+      QTimer::singleShot(0, [&] {
+        if (QWidget* pModal = QApplication::activeModalWidget()) {
+          strModalTitle = pModal->windowTitle();
+          pModalParent = pModal->parentWidget();
+          pModal->close();
+        }
+      });
+      frame.RunCommand(eCommand);
+      QCOMPARE(strModalTitle, QString(pszTitle));
+      QCOMPARE(pModalParent, static_cast<QWidget*>(&frame));
+    }
+  }
+
   void startUpEnablesOnlyTheAlwaysCommands() {
     CMainFrame frame;
     for (const SCommand& command : Commands()) {
@@ -211,7 +234,7 @@ class MainFrameTest : public QObject {
     QVERIFY(frame.Action(ECommand::TrafficInformation)->isEnabled());
     QVERIFY(frame.Action(ECommand::SigmaRhoUtilities)->isEnabled());
     QVERIFY(frame.Action(ECommand::ReduceTrafficForDelay)->isEnabled());
-    QVERIFY(!frame.Action(ECommand::CompositeAggregation)->isEnabled());  // its tool does not exist yet
+    QVERIFY(!frame.Action(ECommand::NetSimulation)->isEnabled());  // its tool does not exist yet
 
     // One traffic bar, docked at the top on its own row under the toolbar.
     QVERIFY(frame.TrafficBarWidget() != nullptr);
