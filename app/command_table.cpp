@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "envelope/ui/envelope_commands_ui.h"
 #include "equations/ui/equations_commands.h"
+#include "netsim/ui/netsim_commands.h"
 #include "traffic/ui/traffic_commands.h"
 
 namespace tarve {
@@ -21,8 +22,6 @@ void RegisterPendingCommands(CCommandRegistry& registry) {
                 .pszIconText = "CA"});
   registry.Add({.eId = C::SyntheticAggregation, .eMenu = EMenu::Aggregation, .pszText = "Synthetic Traffic Aggregation",
                 .pszPrompt = "Generate a new traffic workload using synthetic expression"});
-  registry.Add({.eId = C::NetSimulation, .eMenu = EMenu::NetSimulation, .pszText = "Net&Simulation",
-                .pszPrompt = "Start simulation of a network.\nStart network simulation", .pszIconText = "NS"});
 }
 
 const CCommandRegistry& Registry() {
@@ -34,6 +33,7 @@ const CCommandRegistry& Registry() {
     RegisterTrafficCommands(commands);
     RegisterEnvelopeCommands(commands);
     RegisterAdmissionCommands(commands);
+    RegisterNetSimCommands(commands);
     return commands;
   }();
   return registry;

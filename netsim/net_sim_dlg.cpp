@@ -171,7 +171,7 @@ bool CNetSimDlg::StartNetworkSimulation(const std::string& strPath) {
   host.iteration = [this](const std::string& strText) { mpGate->Call([this, strText] { OnIteration(strText); }); };
   mpCommand = std::make_unique<CNetSimCommand>(mstrPath, std::move(host), CNetSimCommand::RUN_STEP, muSeed);
   (void)muJobs;
-  mView.ToWidgets();
+  mView.ShowFields();
   try {
     mWorker = std::jthread([this] {
       SetIdlePriority();
@@ -204,10 +204,10 @@ std::string CNetSimDlg::LastLine() const {
 }
 
 void CNetSimDlg::OnSampledLine(const std::string& strTag, const std::string& strLine) {
-  mView.FromWidgets();
+  mView.ReadTraceLevel();
   RefreshDisplay();
   if (TraceLevelShows(mstrTraceLevel, strTag)) mTraceList.push_back(strLine);
-  mView.ToWidgets();
+  mView.ShowFields();
 }
 
 void CNetSimDlg::RefreshDisplay() {
@@ -224,7 +224,7 @@ void CNetSimDlg::RefreshDisplay() {
 
 void CNetSimDlg::OnRuns(uint32_t uRuns) {
   muIterationTotal = uRuns;
-  mView.ToWidgets();
+  mView.ShowFields();
 }
 
 void CNetSimDlg::OnIteration(const std::string& strText) {
@@ -236,7 +236,7 @@ void CNetSimDlg::OnIteration(const std::string& strText) {
           : static_cast<int>(std::min<uint64_t>(uint64_t{muIterationCounter - 1} * 100 / muIterationTotal, 100));
   if (muIterationCounter > muIterationTotal) muIterationCounter = muIterationTotal;
   mstrIteration = Format("%u/%u", muIterationCounter, muIterationTotal);
-  mView.ToWidgets();
+  mView.ShowFields();
 }
 
 void CNetSimDlg::OnStop() {

@@ -79,9 +79,9 @@ class CNetSimView {
   // bDone gives true.
   virtual void ProcessUntil(const std::function<bool()>& bDone) = 0;
   // User-interface thread: the trace level choice into the logic's mstrTraceLevel.
-  virtual void FromWidgets() = 0;
+  virtual void ReadTraceLevel() = 0;
   // User-interface thread: the logic's fields into the widgets.
-  virtual void ToWidgets() = 0;
+  virtual void ShowFields() = 0;
 };
 
 // The simulated-time field and bar for the most recent trace line.

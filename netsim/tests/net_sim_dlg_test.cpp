@@ -54,7 +54,7 @@ std::string CrLf(const std::string& strText) {
 }
 
 // The user-interface thread of the tests: calls queued from any thread run when the test's
-// thread pumps them. The trace level choice is what FromWidgets hands the logic.
+// thread pumps them. The trace level choice is what ReadTraceLevel hands the logic.
 class CFakeView : public CNetSimView {
  public:
   CNetSimDlg* pDlg = nullptr;
@@ -70,10 +70,10 @@ class CFakeView : public CNetSimView {
   void ProcessUntil(const std::function<bool()>& bDone) override {
     while (!bDone()) RunQueued(std::chrono::milliseconds(1));
   }
-  void FromWidgets() override {
+  void ReadTraceLevel() override {
     if (pDlg) pDlg->mstrTraceLevel = strLevelChoice;
   }
-  void ToWidgets() override {}
+  void ShowFields() override {}
 
   // Runs what is queued, waiting up to wait for a first call.
   void RunQueued(std::chrono::milliseconds wait) {
