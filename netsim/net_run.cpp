@@ -46,11 +46,11 @@ class CRunHold {
  public:
   explicit CRunHold(std::mutex& lock) : mLock(lock, std::defer_lock) {}
   std::unique_lock<std::mutex>& Lock() { return mLock; }
-  void Trace(const TraceSink& sink, const std::string& strTag, const std::string& strLine) {
-    if (!sink) return;
+  template <class TCall>
+  void Released(TCall&& call) {
     const bool bHeld = mLock.owns_lock();
     if (bHeld) mLock.unlock();
-    sink(strTag, strLine);
+    call();
     if (bHeld) mLock.lock();
   }
 
@@ -60,7 +60,48 @@ class CRunHold {
 
 thread_local CRunHold* tpHold = nullptr;
 
+// Hands a line to the host with the run's lock let go.
+template <class TCall>
+void WithRunReleased(TCall&& call) {
+  if (tpHold != nullptr) {
+    tpHold->Released(call);
+  } else {
+    call();
+  }
+}
+
 }  // namespace
+
+void CNetSimCommand::CCommandTrace::Line(const STraceRecord& record) {
+  bool bSample = false;
+  {
+    std::lock_guard lock(mLastLock);
+    mLast = record;
+    mbHasLast = true;
+    if (mHost.sampled) {
+      bSample = muCount > TRACE_SAMPLE_GAP;
+      muCount = bSample ? 0 : muCount + 1;
+    }
+  }
+  if (mHost.trace) {
+    const std::string strTag = record.Tag(), strLine = record.Line();
+    WithRunReleased([&] { mHost.trace(strTag, strLine); });
+  }
+  if (bSample) {
+    const std::string strTag = record.Tag(), strLine = record.Line();
+    WithRunReleased([&] {
+      std::lock_guard lock(mSampledLock);
+      mHost.sampled(strTag, strLine);
+    });
+  }
+}
+
+std::string CNetSimCommand::CCommandTrace::LastLine() const {
+  std::lock_guard lock(mLastLock);
+  return mbHasLast ? mLast.Line() : std::string();
+}
+
+std::string CNetSimCommand::LastTraceLine() const { return mTrace.LastLine(); }
 
 bool CNetSimCommand::PrepareRun() {
   std::unique_lock lock(mRunLock);
@@ -69,16 +110,10 @@ bool CNetSimCommand::PrepareRun() {
   mpSimulator.reset();
   mpReader.reset();
   lock.unlock();
-  // The trace lines of every simulator of the command go to the host, with the run's lock let
-  // go while the host has them.
-  TraceSink sink = [this](const std::string& strTag, const std::string& strLine) {
-    if (tpHold != nullptr) {
-      tpHold->Trace(mHost.trace, strTag, strLine);
-    } else if (mHost.trace) {
-      mHost.trace(strTag, strLine);
-    }
-  };
-  auto pSimulator = std::make_unique<CSimulator>(std::move(sink), NETSIM_MODEL_NAME, muSeed, mHost.pDisplay);
+  // The trace lines of every simulator of the command go to the command's trace, which hands
+  // them to the host with the run's lock let go.
+  auto pSimulator =
+      std::make_unique<CSimulator>(mTrace.Wanted() ? &mTrace : nullptr, NETSIM_MODEL_NAME, muSeed, mHost.pDisplay);
   auto pReader = std::make_unique<CNetReader>(mstrPath, mIterations);
   lock.lock();
   mpSimulator = std::move(pSimulator);

@@ -42,7 +42,13 @@ namespace tarve {
 // What the command tells its host, besides log lines (LogMessage) and message boxes (prompts).
 struct SNetSimHost {
   // Every trace line of the run: the tag (an object name, or "SIMOBJ") and the whole line.
+  // Every line is then formatted: leave it empty unless every line is wanted.
   TraceSink trace;
+  // One trace line in every 1002 of the command: the lines of all its runs are counted, and a
+  // line comes here when more than TRACE_SAMPLE_GAP lines came since the last one that did
+  // (so the 1002nd line of the command is the first). The lines in between are counted and
+  // kept as their parts, never formatted; LastTraceLine renders the most recent one.
+  TraceSink sampled;
   // The number of runs of a sweep, once, before its first run.
   std::function<void(uint32_t uRuns)> runs;
   // The iteration text of each run of a sweep, and an empty text after its last run.
@@ -52,6 +58,9 @@ struct SNetSimHost {
   // The kernel's display stream (its error lines go there). Not owned.
   std::FILE* pDisplay = stdout;
 };
+
+// The lines a sampled trace lets pass between two that reach the host, plus one.
+inline constexpr uint32_t TRACE_SAMPLE_GAP = 1000;
 
 // How a command ended.
 enum class ENetSimEnd {
@@ -104,6 +113,10 @@ class CNetSimCommand {
   // links (empty sections before a network was built).
   std::string SimulationReport();
 
+  // The most recent trace line of the command (any thread; empty before the first line, and
+  // when the host asked for no trace).
+  std::string LastTraceLine() const;
+
   // The current run's simulator (none before the first PrepareRun); for the host while no run
   // is going.
   CSimulator* Simulator() const { return mpSimulator.get(); }
@@ -119,8 +132,28 @@ class CNetSimCommand {
   void AppendReducedRows();
   void Box(const std::string& strText, EIcon eIcon);
 
+  // The command's trace: every line goes to the host's trace, is counted for its sampled
+  // trace, and is kept as the last line. Given to the simulators only when the host asked
+  // for a trace.
+  class CCommandTrace final : public CTraceOutput {
+   public:
+    explicit CCommandTrace(const SNetSimHost& host) : mHost(host) {}
+    bool Wanted() const { return static_cast<bool>(mHost.trace) || static_cast<bool>(mHost.sampled); }
+    void Line(const STraceRecord& record) override;
+    std::string LastLine() const;
+
+   private:
+    const SNetSimHost& mHost;
+    mutable std::mutex mLastLock;  // the count and the last line
+    uint32_t muCount = 0;          // lines since the last one sampled
+    bool mbHasLast = false;
+    STraceRecord mLast;
+    std::mutex mSampledLock;  // one sampled line at a time with the host
+  };
+
   std::string mstrPath;
   SNetSimHost mHost;
+  CCommandTrace mTrace{mHost};
   std::optional<uint32_t> muSeed;
   std::atomic<int> maiRunMode;
   std::binary_semaphore mStep{0};

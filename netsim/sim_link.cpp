@@ -47,7 +47,7 @@ void CSimLink::HandleEvent(int32_t iEvent, SSimToken* pToken) {
 }
 
 void CSimLink::MessageToSend(CSimMessage* pMessage) {
-  Trace("Dispatch", Format("MSJ_ENVIAR Canal = %u TamMsj = %u", pMessage->muChannel, pMessage->muSize));
+  Trace("Dispatch", "MSJ_ENVIAR Canal = %u TamMsj = %u", pMessage->muChannel, pMessage->muSize);
   pMessage->miLinkArrival = Now();
   if (muBandwidth == 0) {
     Simulator()->DestroyMessage(pMessage);
@@ -79,8 +79,8 @@ void CSimLink::MessageToSend(CSimMessage* pMessage) {
 
 void CSimLink::TransmissionFinished(CSimMessage* pMessage) {
   const SimTime iDelay = Now() - pMessage->miLinkArrival;
-  Trace("Dispatch", Format("MSJ_RECIBIR Canal = %u TamMsjTrans = %u Tiempo = %u", pMessage->muChannel,
-                           pMessage->muBitsTransmitted, static_cast<uint32_t>(iDelay)));
+  Trace("Dispatch", "MSJ_RECIBIR Canal = %u TamMsjTrans = %u Tiempo = %u", pMessage->muChannel,
+                           pMessage->muBitsTransmitted, static_cast<uint32_t>(iDelay));
   if (pMessage->muType == MSG_DATA || pMessage->muType == MSG_BACKGROUND) {
     const double d = static_cast<double>(iDelay);
     SLinkChannelRecord& record = mRecords[pMessage->muChannel];

@@ -50,10 +50,10 @@ void CSimNode::HandleEvent(int32_t iEvent, SSimToken* pToken) {
     Release(pMessage);
     pMessage->mpLastSender = this;
     CSimLink* pLink = RouteLink(pMessage->muDestinationAddress);
-    Trace("Dispatch", Format("MSJ_PLANIFICADO Canal = %u TamMsj = %u Destino = Ter[%s] EnlaceSal = %s",
+    Trace("Dispatch", "MSJ_PLANIFICADO Canal = %u TamMsj = %u Destino = Ter[%s] EnlaceSal = %s",
                              pMessage->muChannel, pMessage->muSize,
-                             AddressText(pMessage->muDestinationAddress).c_str(),
-                             pLink != nullptr ? pLink->Name() : ""));
+                             STraceAddress{pMessage->muDestinationAddress},
+                             pLink != nullptr ? pLink->Name() : "");
     if (pLink == nullptr) {
       Simulator()->DestroyMessage(pMessage);
       return;

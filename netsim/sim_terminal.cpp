@@ -113,7 +113,7 @@ void CTerminalSender::HandleEvent(int32_t iEvent, SSimToken* pToken) {
   CChannel* pChannel = pMessage->mpChannel;
   switch (iEvent) {
     case MSJ_A_ENVIAR: {
-      Trace("Dispatch", Format("MSJ_A_ENVIAR Canal = %u ", pMessage->muChannel));
+      Trace("Dispatch", "MSJ_A_ENVIAR Canal = %u ", pMessage->muChannel);
       SimTime iDelay = 0;
       if (pChannel != nullptr) {
         const uint32_t uRate = mbLeakyBucket ? pChannel->mStats.muRho : pChannel->mStats.muP;
@@ -132,9 +132,9 @@ void CTerminalSender::HandleEvent(int32_t iEvent, SSimToken* pToken) {
       break;
     }
     case ENVIA_MENSAJE:
-      Trace("Dispatch", Format("ENVIA_MENSAJE Canal = %u TamMsj = %u Destino = Ter[%s] EnlaceSal = %s",
+      Trace("Dispatch", "ENVIA_MENSAJE Canal = %u TamMsj = %u Destino = Ter[%s] EnlaceSal = %s",
                                pMessage->muChannel, pMessage->muSize,
-                               AddressText(pMessage->muDestinationAddress).c_str(), LinkName(mpLink)));
+                               STraceAddress{pMessage->muDestinationAddress}, LinkName(mpLink));
       if (pChannel != nullptr) pChannel->mStats.RecordSent(Now(), pMessage->muSize);
       if (mpLink == nullptr) {
         Simulator()->DestroyMessage(pMessage);
@@ -244,9 +244,9 @@ void CSimTerminal::StartChannel(CChannel& channel) {
   pPath->muReservationResult = 0;
   pPath->mpChannel = &channel;
   stats.RecordSent(Now(), SIGNALLING_SIZE);
-  Trace("Dispatch", Format("INICIA_CANAL Envia Msj PATH Canal = %u TamMsj = %u Destino = Ter[%s] EnlaceSal = %s",
-                           stats.muChannel, SIGNALLING_SIZE, AddressText(channel.muDestination).c_str(),
-                           LinkName(mpLink)));
+  Trace("Dispatch", "INICIA_CANAL Envia Msj PATH Canal = %u TamMsj = %u Destino = Ter[%s] EnlaceSal = %s",
+                           stats.muChannel, SIGNALLING_SIZE, STraceAddress{channel.muDestination},
+                           LinkName(mpLink));
   ToLink(pPath);
 }
 
@@ -269,7 +269,7 @@ void CSimTerminal::Generate(CChannel& channel) {
     pMessage->mpLastSender = this;
     pMessage->mpChannel = &channel;
     stats.RecordGenerated(Now(), generation.uSize);
-    Trace("Dispatch", Format("GENERA_MENSAJE Canal = %u TamMsj = %u", stats.muChannel, generation.uSize));
+    Trace("Dispatch", "GENERA_MENSAJE Canal = %u TamMsj = %u", stats.muChannel, generation.uSize);
     Schedule(CTerminalSender::MSJ_A_ENVIAR, 0, pMessage, &mSender);
   }
   if (generation.iDelay > 0) Schedule(GENERA_MENSAJE, generation.iDelay, &channel, this);
@@ -282,8 +282,8 @@ void CSimTerminal::Receive(CSimMessage* pMessage) {
       // Measured wherever it arrives: the destination address plays no part here.
       const int64_t iDelay = Now() - pMessage->miCreated;
       if (pChannel != nullptr) pChannel->mStats.RecordReceived(static_cast<double>(iDelay), Now(), pMessage->muSize);
-      Trace("Dispatch", Format("MSJ_RECIBIDO Canal = %u TamMsj = %u Tiempo = %u", pMessage->muChannel,
-                               pMessage->muSize, static_cast<uint32_t>(iDelay)));
+      Trace("Dispatch", "MSJ_RECIBIDO Canal = %u TamMsj = %u Tiempo = %u", pMessage->muChannel,
+                               pMessage->muSize, static_cast<uint32_t>(iDelay));
       Simulator()->DestroyMessage(pMessage);
       break;
     }
@@ -292,16 +292,16 @@ void CSimTerminal::Receive(CSimMessage* pMessage) {
       pMessage->muType = MSG_RESV;
       pMessage->muDestinationAddress = pMessage->muSourceAddress;
       pMessage->mpLastSender = this;
-      Trace("Dispatch", Format("Mensj PATH Reserva R = %u bits Envia Msj RESV Canal = %u TamMsj = %u EnlaceSal = %s",
+      Trace("Dispatch", "Mensj PATH Reserva R = %u bits Envia Msj RESV Canal = %u TamMsj = %u EnlaceSal = %s",
                                pMessage->muReservationResult, pMessage->muChannel, pMessage->muSize,
-                               LinkName(mpLink)));
+                               LinkName(mpLink));
       ToLink(pMessage);
       break;
     }
     case MSG_RESV:
-      Trace("Dispatch", Format("Mensj RESV Reserva R = %u bits Envia Msj RESV Canal = %u TamMsj = %u EnlaceSal = %s",
+      Trace("Dispatch", "Mensj RESV Reserva R = %u bits Envia Msj RESV Canal = %u TamMsj = %u EnlaceSal = %s",
                                pMessage->muReservationResult, pMessage->muChannel, pMessage->muSize,
-                               LinkName(mpLink)));
+                               LinkName(mpLink));
       if (pChannel != nullptr) {
         pChannel->mStats.SetReservation(Now(), pMessage->muReservationResult);
         Schedule(GENERA_MENSAJE, 0, pChannel, this);

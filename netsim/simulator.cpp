@@ -1,6 +1,7 @@
 #include "netsim/simulator.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -17,10 +18,6 @@ CSimObject::CSimObject(const std::string& strName, int iServers) : miServers(iSe
 void CSimObject::Attach(CSimulator& simulator) {
   mpSimulator = &simulator;
   miFacility = simulator.Kernel().DefineFacility(mszName, miServers);
-}
-
-void CSimObject::Trace(const char* pszLabel, const std::string& strText) {
-  mpSimulator->TraceLine(mszName, pszLabel, strText);
 }
 
 SimTime CSimObject::Now() const { return mpSimulator->Now(); }
@@ -50,33 +47,53 @@ struct CSimulator::SMessageStore {
   std::vector<CSimMessage*> free;
 };
 
-CSimulator::CSimulator(TraceSink sink, const char* pszModelName, std::optional<uint32_t> uSeed, std::FILE* pDisplay)
-    : mSink(std::move(sink)),
+class CSimulator::CSinkOutput final : public CTraceOutput {
+ public:
+  explicit CSinkOutput(TraceSink sink) : mSink(std::move(sink)) {}
+  void Line(const STraceRecord& record) override { mSink(record.Tag(), record.Line()); }
+
+ private:
+  TraceSink mSink;
+};
+
+CSimulator::CSimulator(CTraceOutput* pOutput, const char* pszModelName, std::optional<uint32_t> uSeed,
+                       std::FILE* pDisplay)
+    : mpOutput(pOutput),
       mpKernel(std::make_unique<CSmplKernel>(0, pszModelName, pDisplay)),
       mpMessages(std::make_unique<SMessageStore>()) {
   if (uSeed) mpKernel->Random().Seed(*uSeed);
-  TraceLine("SIMOBJ", "Inicio", "");
+  TraceLine("SIMOBJ", "Inicio", CTraceText());
+}
+
+CSimulator::CSimulator(TraceSink sink, const char* pszModelName, std::optional<uint32_t> uSeed, std::FILE* pDisplay)
+    : mpSinkOutput(sink ? std::make_unique<CSinkOutput>(std::move(sink)) : nullptr),
+      mpOutput(mpSinkOutput.get()),
+      mpKernel(std::make_unique<CSmplKernel>(0, pszModelName, pDisplay)),
+      mpMessages(std::make_unique<SMessageStore>()) {
+  if (uSeed) mpKernel->Random().Seed(*uSeed);
+  TraceLine("SIMOBJ", "Inicio", CTraceText());
 }
 
 CSimulator::~CSimulator() = default;
 
-void CSimulator::Send(const char* pszTag, const std::string& strLine) {
-  if (mSink) mSink(pszTag, strLine);
-}
-
-// The trace formats are the system's own; GCC's checker reads %I64d as glibc's 'I' flag.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
-#pragma GCC diagnostic ignored "-Wformat-extra-args"
-
-void CSimulator::TraceLine(const char* pszTag, const char* pszLabel, const std::string& strText) {
-  Send(pszTag, Format("%14I64d %10s %s %s", static_cast<int64_t>(Now()), pszTag, pszLabel, strText.c_str()));
+void CSimulator::TraceLine(const char* pszTag, const char* pszLabel, const CTraceText& text) {
+  if (mpOutput == nullptr) return;
+  STraceRecord record;
+  record.SetTag(pszTag);
+  record.head = CTraceText("%14I64d %10s %s ", static_cast<int64_t>(Now()), pszTag, pszLabel);
+  record.body = text;
+  mpOutput->Line(record);
 }
 
 int CSimulator::Schedule(int32_t iEvent, SimTime iDelay, SSimToken* pToken, CSimObject* pDestination) {
-  Send("SIMOBJ", Format("%14I64d     SIMOBJ Schedule Evento = %u Tiempo = %10I64d Destino = %s",
-                        static_cast<int64_t>(Now()), static_cast<uint32_t>(iEvent), static_cast<int64_t>(iDelay),
-                        pDestination->Name()));
+  if (mpOutput != nullptr) {
+    STraceRecord record;
+    record.SetTag("SIMOBJ");
+    record.head = CTraceText("%14I64d     SIMOBJ Schedule Evento = %u Tiempo = %10I64d Destino = %s",
+                             static_cast<int64_t>(Now()), static_cast<uint32_t>(iEvent), static_cast<int64_t>(iDelay),
+                             pDestination->Name());
+    mpOutput->Line(record);
+  }
   pToken->mpDestination = pDestination;
   mpKernel->Schedule(iEvent, iDelay, ToKernelToken(pToken));
   return 0;
@@ -87,15 +104,18 @@ int CSimulator::Cause(int32_t& riEvent, SSimToken*& rpToken, CSimObject*& rpDest
   if (!mpKernel->Cause(riEvent, token)) return -1;
   rpToken = FromKernelToken(token);
   rpDestination = rpToken->mpDestination;
-  Send("SIMOBJ", Format("%14I64d     SIMOBJ Cause Evento = %u Destino = %s", static_cast<int64_t>(Now()),
-                        static_cast<uint32_t>(riEvent), rpDestination->Name()));
+  if (mpOutput != nullptr) {
+    STraceRecord record;
+    record.SetTag("SIMOBJ");
+    record.head = CTraceText("%14I64d     SIMOBJ Cause Evento = %u Destino = %s", static_cast<int64_t>(Now()),
+                             static_cast<uint32_t>(riEvent), rpDestination->Name());
+    mpOutput->Line(record);
+  }
   return 0;
 }
 
-#pragma GCC diagnostic pop
-
 void CSimulator::PonObjeto(CSimObject& object) {
-  TraceLine(object.Name(), "PonObjeto", "");
+  TraceLine(object.Name(), "PonObjeto", CTraceText());
   object.Attach(*this);
 }
 

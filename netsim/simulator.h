@@ -28,6 +28,7 @@
 
 #include "netsim/kernel/random_variates.h"
 #include "netsim/kernel/smpl_kernel.h"
+#include "netsim/trace_record.h"
 
 namespace tarve {
 
@@ -48,8 +49,8 @@ inline SSimToken* FromKernelToken(SimToken token) { return reinterpret_cast<SSim
 // The model name the network simulation gives its kernel.
 inline constexpr const char* NETSIM_MODEL_NAME = "Central Server Model";
 
-// Receives every trace line, synchronously: the tag (an object name, or "SIMOBJ" for the
-// lines of the object layer) and the whole line.
+// Receives every trace line as text, synchronously: the tag (an object name, or "SIMOBJ" for
+// the lines of the object layer) and the whole line.
 using TraceSink = std::function<void(const std::string& strTag, const std::string& strLine)>;
 
 // The base of every simulated element.
@@ -74,8 +75,11 @@ class CSimObject {
   CSimulator* Simulator() const { return mpSimulator; }
 
  protected:
-  // A trace line with the object's name as tag.
-  void Trace(const char* pszLabel, const std::string& strText);
+  // A trace line with the object's name as tag: "%14I64d %10s %s %s" of the clock, the name,
+  // the label and the text of the format with its values (see trace_record.h). Nothing is
+  // made when nobody reads the simulator's trace.
+  template <class... TArgs>
+  void Trace(const char* pszLabel, const char* pszFormat, const TArgs&... args);
   SimTime Now() const;
   void Schedule(int32_t iEvent, SimTime iDelay, SSimToken* pToken, CSimObject* pDestination);
   // The kernel's request, preemption and release on the object's facility; a priority of
@@ -96,14 +100,20 @@ class CSimulator {
   // Creates the kernel (monitor 0, the model name) and sends the line "Inicio". The
   // kernel's generator is the run's: seeded with the calendar time, or with uSeed when one
   // is given so that a run can be repeated. pDisplay is the kernel's display stream.
+  // The trace goes to pOutput (not owned; none: no line is made at all).
+  explicit CSimulator(CTraceOutput* pOutput, const char* pszModelName = NETSIM_MODEL_NAME,
+                      std::optional<uint32_t> uSeed = std::nullopt, std::FILE* pDisplay = stdout);
+  // The same with every line rendered and handed to the sink (none: no line is made).
   explicit CSimulator(TraceSink sink, const char* pszModelName = NETSIM_MODEL_NAME,
                       std::optional<uint32_t> uSeed = std::nullopt, std::FILE* pDisplay = stdout);
   ~CSimulator();
   CSimulator(const CSimulator&) = delete;
   CSimulator& operator=(const CSimulator&) = delete;
 
-  // "%14I64d %10s %s %s": the clock, the tag, the label and the text, sent to the sink.
-  void TraceLine(const char* pszTag, const char* pszLabel, const std::string& strText);
+  // True when someone reads the trace.
+  bool Tracing() const { return mpOutput != nullptr; }
+  // "%14I64d %10s %s %s": the clock, the tag, the label and the text, sent to the output.
+  void TraceLine(const char* pszTag, const char* pszLabel, const CTraceText& text);
   // Announces the object ("PonObjeto" with its name as tag) and attaches it.
   void PonObjeto(CSimObject& object);
   // Schedules the event to the destination after iDelay ns, with its "Schedule" line (which
@@ -125,12 +135,17 @@ class CSimulator {
   size_t MessagesInUse() const;
 
  private:
-  void Send(const char* pszTag, const std::string& strLine);
-
-  TraceSink mSink;
+  class CSinkOutput;
+  std::unique_ptr<CSinkOutput> mpSinkOutput;  // the rendering output of a TraceSink
+  CTraceOutput* mpOutput = nullptr;
   std::unique_ptr<CSmplKernel> mpKernel;
   struct SMessageStore;
   std::unique_ptr<SMessageStore> mpMessages;
 };
+
+template <class... TArgs>
+void CSimObject::Trace(const char* pszLabel, const char* pszFormat, const TArgs&... args) {
+  if (mpSimulator->Tracing()) mpSimulator->TraceLine(mszName, pszLabel, CTraceText(pszFormat, args...));
+}
 
 }  // namespace tarve

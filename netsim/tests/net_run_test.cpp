@@ -332,6 +332,38 @@ TEST_F(NetRunTest, TheSeedOfACommandSeedsEverySimulatorOfIt) {
   EXPECT_NE(draws(6u), five);
 }
 
+TEST_F(NetRunTest, TheSampledTraceGetsOneLineInEvery1002AndTheLastLineIsKept) {
+  // Every line through the full trace, and the sampled ones beside it, over the runs of a sweep:
+  // the count goes on from one run to the next.
+  std::vector<std::string> all, sampled;
+  SNetSimHost host = Host();
+  host.trace = [&](const std::string&, const std::string& strLine) { all.push_back(strLine); };
+  host.sampled = [&](const std::string& strTag, const std::string& strLine) {
+    EXPECT_EQ(strLine.substr(15, 10), Format("%10s", strTag.c_str()).substr(0, 10));
+    sampled.push_back(strLine);
+  };
+  CNetSimCommand command(Net("@ DURATION = 300000\n# A = ( 1 2 )\n" + std::string(ONE_LINK)), std::move(host),
+                         CNetSimCommand::RUN_GO, 1u);
+  EXPECT_EQ(command.LastTraceLine(), "");
+  ASSERT_EQ(command.SimulationWorker(), ENetSimEnd::Completed);
+  ASSERT_GT(all.size(), 3u * 1002u);
+  std::vector<std::string> expected;
+  for (size_t i = 1001; i < all.size(); i += 1002) expected.push_back(all[i]);
+  EXPECT_EQ(sampled, expected);
+  EXPECT_EQ(command.LastTraceLine(), all.back());
+}
+
+TEST_F(NetRunTest, WithoutATraceNoLineIsMade) {
+  SNetSimHost host = Host();
+  host.trace = nullptr;
+  CNetSimCommand command(Net("@ DURATION = 1000\n" + std::string(ONE_LINK)), std::move(host), CNetSimCommand::RUN_GO,
+                         1u);
+  ASSERT_EQ(command.SimulationWorker(), ENetSimEnd::Completed);
+  ASSERT_NE(command.Simulator(), nullptr);
+  EXPECT_FALSE(command.Simulator()->Tracing());
+  EXPECT_EQ(command.LastTraceLine(), "");
+}
+
 TEST(NetSimSeedSetting, ReadsTheSeedKeyOfTheSimulatorSection) {
   TempDir dir;
   const struct {
