@@ -84,9 +84,6 @@ class CGatePrompts : public CPrompts {
   CPrompts& mPrompts;
 };
 
-// Lines that reach the window: one in every 1002, when more than 1000 came since the last.
-constexpr uint32_t SAMPLE_AFTER = 1000;
-
 // The time field of a trace line: its first 14 characters.
 constexpr size_t TIME_FIELD = 14;
 
@@ -156,17 +153,15 @@ bool CNetSimDlg::StartNetworkSimulation(const std::string& strPath) {
   mStartTime = std::chrono::steady_clock::now();
   muIterationCounter = 0;
   muIterationTotal = 1;
-  {
-    std::lock_guard lock(mLineLock);
-    muLineCount = 0;
-  }
   mstrPath = strPath;
   mbStarted = true;
   mstrElapsed = ElapsedText(0);
 
   SNetSimHost host;
   host.pPrompts = mpWorkerPrompts.get();
-  host.trace = [this](const std::string& strTag, const std::string& strLine) { CountTraceLine(strTag, strLine); };
+  host.sampled = [this](const std::string& strTag, const std::string& strLine) {
+    mpGate->Call([this, strTag, strLine] { OnSampledLine(strTag, strLine); });
+  };
   host.runs = [this](uint32_t uRuns) { mpGate->Call([this, uRuns] { OnRuns(uRuns); }); };
   host.iteration = [this](const std::string& strText) { mpGate->Call([this, strText] { OnIteration(strText); }); };
   mpCommand = std::make_unique<CNetSimCommand>(mstrPath, std::move(host), CNetSimCommand::RUN_STEP, muSeed);
@@ -185,24 +180,6 @@ bool CNetSimDlg::StartNetworkSimulation(const std::string& strPath) {
   return true;
 }
 
-void CNetSimDlg::CountTraceLine(const std::string& strTag, const std::string& strLine) {
-  {
-    std::lock_guard lock(mLineLock);
-    mstrNewestLine = strLine;
-    if (muLineCount <= SAMPLE_AFTER) {
-      ++muLineCount;
-      return;
-    }
-    muLineCount = 0;
-  }
-  mpGate->Call([this, strTag, strLine] { OnSampledLine(strTag, strLine); });
-}
-
-std::string CNetSimDlg::LastLine() const {
-  std::lock_guard lock(mLineLock);
-  return mstrNewestLine;
-}
-
 void CNetSimDlg::OnSampledLine(const std::string& strTag, const std::string& strLine) {
   mView.ReadTraceLevel();
   RefreshDisplay();
@@ -211,7 +188,7 @@ void CNetSimDlg::OnSampledLine(const std::string& strTag, const std::string& str
 }
 
 void CNetSimDlg::RefreshDisplay() {
-  mstrLastLine = LastLine();
+  mstrLastLine = mpCommand ? mpCommand->LastTraceLine() : std::string();
   const int64_t iDuration = mpCommand ? ReportDuration(mpCommand->SimulationReport()) : 0;
   const STraceTime time = TraceTimeOf(mstrLastLine, iDuration);
   mstrSimTime = time.strText;

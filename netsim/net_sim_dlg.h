@@ -157,10 +157,6 @@ class CNetSimDlg {
   CNetSimCommand* Command() const { return mpCommand.get(); }
 
  private:
-  // On the worker's threads: each trace line of the command.
-  void CountTraceLine(const std::string& strTag, const std::string& strLine);
-  std::string LastLine() const;
-
   CNetSimView& mView;
   CPrompts& mPrompts;
   std::optional<uint32_t> muSeed;
@@ -169,12 +165,6 @@ class CNetSimDlg {
   // What the worker's message boxes go through.
   std::unique_ptr<CPrompts> mpWorkerPrompts;
   std::unique_ptr<CNetSimCommand> mpCommand;
-
-  // The trace lines as they come from the worker: how many since the last one that reached
-  // the window, and the most recent one.
-  mutable std::mutex mLineLock;
-  uint32_t muLineCount = 0;
-  std::string mstrNewestLine;
 
   std::atomic<bool> mbWorkerDone{false};
   std::jthread mWorker;
