@@ -43,6 +43,16 @@ bool CUiGate::Call(std::function<void()> fn) {
   return pState->bDone;
 }
 
+void CUiGate::Post(std::function<void()> fn) {
+  {
+    std::lock_guard lock(mLock);
+    if (mbClosed) return;
+  }
+  mPost([pGate = shared_from_this(), fn = std::move(fn)] {
+    if (!pGate->Closed()) fn();
+  });
+}
+
 void CUiGate::Close() {
   {
     std::lock_guard lock(mLock);
@@ -120,10 +130,13 @@ std::string ElapsedText(int64_t iSeconds) {
                 static_cast<long long>(iSeconds / 60 % 60), static_cast<long long>(iSeconds % 60));
 }
 
-int64_t ReportDuration(const std::string& strReport) {
+std::optional<int64_t> ReportDuration(const std::string& strReport) {
+  static const std::string HEAD = "*****Vars*****\n";
   static const std::string KEY = "\n@DURATION = ";
-  const size_t uVars = strReport.find("*****Vars*****\n");
-  if (uVars == std::string::npos) return 0;
+  const size_t uVars = strReport.find(HEAD);
+  if (uVars == std::string::npos) return std::nullopt;
+  const size_t uFirst = uVars + HEAD.size();
+  if (uFirst >= strReport.size() || strReport[uFirst] != '@') return std::nullopt;
   const size_t uEnd = strReport.find("\n*****", uVars + 1);
   const size_t uAt = strReport.find(KEY, uVars);
   if (uAt == std::string::npos || (uEnd != std::string::npos && uAt >= uEnd)) return 0;
@@ -159,11 +172,12 @@ bool CNetSimDlg::StartNetworkSimulation(const std::string& strPath) {
 
   SNetSimHost host;
   host.pPrompts = mpWorkerPrompts.get();
-  host.sampled = [this](const std::string& strTag, const std::string& strLine) {
-    mpGate->Call([this, strTag, strLine] { OnSampledLine(strTag, strLine); });
-  };
+  host.sampled = [this](const std::string& strTag, const std::string& strLine) { QueueLine(strTag, strLine); };
   host.runs = [this](uint32_t uRuns) { mpGate->Call([this, uRuns] { OnRuns(uRuns); }); };
-  host.iteration = [this](const std::string& strText) { mpGate->Call([this, strText] { OnIteration(strText); }); };
+  host.iteration = [this](const std::string& strText) {
+    mbDurationStale = true;
+    mpGate->Call([this, strText] { OnIteration(strText); });
+  };
   mpCommand = std::make_unique<CNetSimCommand>(mstrPath, std::move(host), CNetSimCommand::RUN_STEP, muSeed);
   (void)muJobs;
   mView.ShowFields();
@@ -180,17 +194,42 @@ bool CNetSimDlg::StartNetworkSimulation(const std::string& strPath) {
   return true;
 }
 
-void CNetSimDlg::OnSampledLine(const std::string& strTag, const std::string& strLine) {
+void CNetSimDlg::QueueLine(const std::string& strTag, const std::string& strLine) {
+  // The run lock is free here: the report gives the run's DURATION once its file was read.
+  if (mbDurationStale.load()) {
+    const std::optional<int64_t> duration = ReportDuration(mpCommand->SimulationReport());
+    miWorkerDuration = duration.value_or(0);
+    mbDurationStale = !duration.has_value();
+  }
+  const bool bWait = mbRunWanted.load() || muQueuedLines.load() >= MAX_QUEUED_LINES;
+  ++muQueuedLines;
+  auto handle = [this, strTag, strLine, iDuration = miWorkerDuration] {
+    --muQueuedLines;
+    OnSampledLine(strTag, strLine, iDuration);
+  };
+  if (bWait)
+    mpGate->Call(std::move(handle));
+  else
+    mpGate->Post(std::move(handle));
+}
+
+void CNetSimDlg::OnSampledLine(const std::string& strTag, const std::string& strLine, int64_t iDuration) {
+  miDuration = iDuration;
   mView.ReadTraceLevel();
   RefreshDisplay();
   if (TraceLevelShows(mstrTraceLevel, strTag)) mTraceList.push_back(strLine);
   mView.ShowFields();
 }
 
+void CNetSimDlg::ReadDurationIfIdle() {
+  if (!mpCommand || (WorkerRunning() && !mpCommand->Waiting())) return;
+  miDuration = ReportDuration(mpCommand->SimulationReport()).value_or(0);
+}
+
 void CNetSimDlg::RefreshDisplay() {
   mstrLastLine = mpCommand ? mpCommand->LastTraceLine() : std::string();
-  const int64_t iDuration = mpCommand ? ReportDuration(mpCommand->SimulationReport()) : 0;
-  const STraceTime time = TraceTimeOf(mstrLastLine, iDuration);
+  ReadDurationIfIdle();
+  const STraceTime time = TraceTimeOf(mstrLastLine, miDuration);
   mstrSimTime = time.strText;
   miSimTimeBar = time.iPercent;
   if (mbStarted) {
@@ -235,7 +274,10 @@ void CNetSimDlg::OnRun() {
 }
 
 std::string CNetSimDlg::OnStatistics() {
+  // The worker waits for the window at its next trace line, with the run lock let go.
+  mbRunWanted = true;
   const std::string strReport = mpCommand ? mpCommand->SimulationReport() : std::string();
+  mbRunWanted = false;
   std::string strText;
   strText.reserve(strReport.size() + strReport.size() / 16);
   for (char c : strReport) {

@@ -4,15 +4,19 @@
 //
 // Threads. The window's methods run on the user-interface thread. The worker runs the
 // command (CNetSimCommand) at idle priority and reaches the window only through a gate
-// (CUiGate): each call is run on the user-interface thread and the worker waits for it, as a
-// synchronous send. Closing the window closes the gate first: a call waiting there and every
-// later one return at once without touching the window, so the window can stop the command
-// (Cancel) and wait for the worker while the user-interface thread goes on handling the
-// calls of others (the worker's log lines wait for the log view on that thread).
+// (CUiGate), which runs each call on the user-interface thread. Progress and message boxes
+// are synchronous: the worker waits for them. The trace lines that reach the window (one in
+// every 1002) are queued without waiting, in order with the rest, as long as fewer than
+// MAX_QUEUED_LINES are waiting there; then the worker waits for the window to catch up.
+// Closing the window closes the gate first: a call waiting there and every later one return
+// at once without touching the window, so the window can stop the command (Cancel) and wait
+// for the worker while the user-interface thread goes on handling the calls of others (the
+// worker's log lines wait for the log view on that thread).
 //
-// Only one trace line in every 1002 reaches the window; the refresh takes the most recent one
-// from the command. The report ("Statistics") and the refresh read the run only through the
-// command, under its run lock.
+// The refresh takes the most recent trace line from the command. The report ("Statistics")
+// and DURATION come from the command's report, under its run lock: while the run goes, the
+// worker reads DURATION at a trace line, where it has let the lock go, and "Statistics" makes
+// the worker wait for the window at its next trace line, so that the window gets the lock.
 #pragma once
 
 #include <atomic>
@@ -57,6 +61,8 @@ class CUiGate : public std::enable_shared_from_this<CUiGate> {
 
   // From a worker: false when the gate was closed and fn did not run (or may not have).
   bool Call(std::function<void()> fn);
+  // From a worker: queues fn without waiting for it.
+  void Post(std::function<void()> fn);
   // On the user-interface thread.
   void Close();
   bool Closed() const;
@@ -94,13 +100,17 @@ struct STraceTime {
 STraceTime TraceTimeOf(const std::string& strLine, int64_t iDurationUs);
 // "%H:%M:%S" of a number of seconds; the hours go on past 23.
 std::string ElapsedText(int64_t iSeconds);
-// DURATION as the report's variables section shows it ("@DURATION = 1000"); 0 when absent.
-int64_t ReportDuration(const std::string& strReport);
+// DURATION as the report's variables section shows it ("@DURATION = 1000"); 0 when absent,
+// nullopt when the section is empty (no file read yet).
+std::optional<int64_t> ReportDuration(const std::string& strReport);
 // Whether a trace line with this tag is added to the list at this level.
 bool TraceLevelShows(const std::string& strLevel, const std::string& strTag);
 
 class CNetSimDlg {
  public:
+  // Trace lines queued for the window before the worker waits for it.
+  static constexpr uint32_t MAX_QUEUED_LINES = 64;
+
   // The window's view and the prompts of the user-interface thread (they must outlive the
   // logic). uSeed seeds every run of the simulation; uJobs is the number of runs of a sweep
   // that may go at once (0 or 1: one after the other).
@@ -126,6 +136,7 @@ class CNetSimDlg {
   std::string mstrIterationText;  // the current iteration's values
   std::string mstrElapsed;        // "%H:%M:%S"
   bool mbStarted = false;         // "#", ">", ">>", "Statistics" and "Clear Log" enabled
+  int64_t miDuration = 0;         // DURATION of the run (us), 0 when none is known
 
   // Sets the title and the fields, and starts the worker on strPath, paused after its first
   // event. False, with its message box, when the thread cannot be made.
@@ -140,8 +151,8 @@ class CNetSimDlg {
   // The time field and bar, the elapsed time and the last line.
   void RefreshDisplay();
 
-  // A trace line that reached the window (one in every 1002).
-  void OnSampledLine(const std::string& strTag, const std::string& strLine);
+  // A trace line that reached the window (one in every 1002), with the run's DURATION (us).
+  void OnSampledLine(const std::string& strTag, const std::string& strLine, int64_t iDuration = 0);
   // The progress of a sweep: its number of runs, then each run's iteration text and an empty
   // text after the last.
   void OnRuns(uint32_t uRuns);
@@ -157,6 +168,12 @@ class CNetSimDlg {
   CNetSimCommand* Command() const { return mpCommand.get(); }
 
  private:
+  // On the worker's thread: a line of the sampled trace.
+  void QueueLine(const std::string& strTag, const std::string& strLine);
+  // The run's DURATION from its report, when the run lock can be had without waiting for
+  // the worker.
+  void ReadDurationIfIdle();
+
   CNetSimView& mView;
   CPrompts& mPrompts;
   std::optional<uint32_t> muSeed;
@@ -165,6 +182,14 @@ class CNetSimDlg {
   // What the worker's message boxes go through.
   std::unique_ptr<CPrompts> mpWorkerPrompts;
   std::unique_ptr<CNetSimCommand> mpCommand;
+
+  // Shared with the worker: the lines queued for the window, whether the window wants the run
+  // lock, and the DURATION of the current run as the worker last read it (with whether it
+  // must be read again: a new run, or no file read yet).
+  std::atomic<uint32_t> muQueuedLines{0};
+  std::atomic<bool> mbRunWanted{false};
+  std::atomic<bool> mbDurationStale{true};
+  int64_t miWorkerDuration = 0;  // the worker's own
 
   std::atomic<bool> mbWorkerDone{false};
   std::jthread mWorker;

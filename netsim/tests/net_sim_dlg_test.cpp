@@ -408,7 +408,8 @@ TEST(NetSimDlgDisplay, ElapsedTimeAndDuration) {
                            "*****Channels*****\n"),
             30000);
   EXPECT_EQ(ReportDuration("Total simulation Time = 1.000\n\n*****Vars*****\n@DURATION = 7\n"), 7);
-  EXPECT_EQ(ReportDuration("Total simulation Time = 0.000\n\n*****Vars*****\n\n*****Channels*****\n"), 0);
+  // Before a file was read the section is empty: nothing is known yet.
+  EXPECT_FALSE(ReportDuration("Total simulation Time = 0.000\n\n*****Vars*****\n\n*****Channels*****\n").has_value());
   EXPECT_EQ(ReportDuration("Total simulation Time = 0.000\n\n*****Vars*****\n@XDURATION = 5\n"), 0);
 }
 

@@ -136,7 +136,7 @@ class CNetSimWindowTest : public QObject {
     QCOMPARE(qtest::LastMessage(mPrompts), QString("The simulation is completed"));
 
     auto* pList = qtest::Child<QListWidget>(window, "Trace");
-    QCOMPARE(pList->count(), static_cast<int>(trace.size() / 1002));
+    QTRY_COMPARE(pList->count(), static_cast<int>(trace.size() / 1002));
     for (int i = 0; i < pList->count(); ++i)
       QCOMPARE(pList->item(i)->text().toStdString(), trace[1002 * static_cast<size_t>(i) + 1001]);
     // A button's refresh shows the last line and its time.
@@ -180,7 +180,7 @@ class CNetSimWindowTest : public QObject {
     CNetSimWindow& window = *mpWindow;
     QVERIFY(window.StartNetworkSimulation(Net("@ DURATION = 10000\n# A = ( 1 2 3 )\n" + std::string(ONE_LINK))));
     QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(), 30000);
-    QCOMPARE(qtest::Text(window, "Iteration"), QString("3/3"));
+    QTRY_COMPARE(qtest::Text(window, "Iteration"), QString("3/3"));
     QCOMPARE(qtest::Child<QProgressBar>(window, "IterationBar")->value(), 100);
     QCOMPARE(qtest::Text(window, "IterationText"), QString());
     QCOMPARE(qtest::LastMessage(mPrompts), QString("End of Simulation"));

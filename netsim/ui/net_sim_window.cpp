@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -28,6 +29,10 @@ namespace tarve {
 namespace {
 
 constexpr const char* STATISTICS_TITLE = "Simulation Statistics";
+
+// What the worker changes reaches the widgets at most this often (ms): drawing the window for
+// every trace line would slow the run down.
+constexpr int DISPLAY_TICK = 40;
 
 // The time, iteration and elapsed fields: black on light yellow.
 void PaintInfoField(QLineEdit* pEdit) {
@@ -192,7 +197,14 @@ void CNetSimWindow::ProcessUntil(const std::function<bool()>& bDone) {
 
 void CNetSimWindow::ReadTraceLevel() { mDlg.mstrTraceLevel = mpTraceLevel->currentText().toStdString(); }
 
-void CNetSimWindow::ShowFields() { ToWidgets(); }
+void CNetSimWindow::ShowFields() {
+  if (mbShowQueued) return;
+  mbShowQueued = true;
+  QTimer::singleShot(DISPLAY_TICK, this, [this] {
+    mbShowQueued = false;
+    ToWidgets();
+  });
+}
 
 bool CNetSimWindow::FromWidgets() {
   ReadTraceLevel();

@@ -58,6 +58,7 @@ class CNetSimWindow : public CToolWindow<QWidget>, public CNetSimView {
   void ToWidgets() override;
 
   CNetSimDlg mDlg;
+  bool mbShowQueued = false;  // the logic's fields go to the widgets at the next display tick
 
   QPushButton* mpStop = nullptr;
   QPushButton* mpStep = nullptr;
