@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -104,6 +105,36 @@ class CFakeView : public CNetSimView {
   std::mutex mLock;
   std::condition_variable mQueued;
   std::deque<std::function<void()>> mQueue;
+};
+
+// While it lives, the log lines are appended on the fake view's thread, as the workbench's log
+// view does: the thread that logs waits until the line was appended.
+class CUiThreadLog {
+ public:
+  explicit CUiThreadLog(CFakeView& view) {
+    mPrevious = SetLogSink([&view, this](const SLogEntry& entry) {
+      std::mutex lock;
+      std::condition_variable appended;
+      bool bAppended = false;
+      view.Post([&] {
+        mTexts.push_back(entry.strText);
+        std::lock_guard hold(lock);
+        bAppended = true;
+        appended.notify_all();
+      });
+      std::unique_lock hold(lock);
+      appended.wait(hold, [&] { return bAppended; });
+    });
+  }
+  ~CUiThreadLog() { SetLogSink(std::move(mPrevious)); }
+  CUiThreadLog(const CUiThreadLog&) = delete;
+  CUiThreadLog& operator=(const CUiThreadLog&) = delete;
+  // On the view's thread.
+  const std::vector<std::string>& Texts() const { return mTexts; }
+
+ private:
+  LogSink mPrevious;
+  std::vector<std::string> mTexts;
 };
 
 struct STraceLine {
@@ -433,37 +464,14 @@ TEST_F(NetSimDlgTest, ClosingMidRunEndsTheWorkerWithoutADeadlock) {
     auto pDlg = std::make_unique<CNetSimDlg>(view, prompts, 1u);
     view.pDlg = pDlg.get();
     view.strLevelChoice = "Normal+SMPL";
-    std::vector<std::string> logged;
-    struct SRestoreSink {
-      LogSink previous;
-      bool bSet = false;
-      ~SRestoreSink() {
-        if (bSet) SetLogSink(std::move(previous));
-      }
-    } restore;
-    if (c.bBlockingLog) {
-      restore.bSet = true;
-      restore.previous = SetLogSink([&view, &logged](const SLogEntry& entry) {
-        // The line is appended on the user-interface thread; the worker waits for it.
-        std::mutex lock;
-        std::condition_variable appended;
-        bool bAppended = false;
-        view.Post([&] {
-          logged.push_back(entry.strText);
-          std::lock_guard hold(lock);
-          bAppended = true;
-          appended.notify_all();
-        });
-        std::unique_lock hold(lock);
-        appended.wait(hold, [&] { return bAppended; });
-      });
-    }
+    std::optional<CUiThreadLog> log;
+    if (c.bBlockingLog) log.emplace(view);
     ASSERT_TRUE(pDlg->StartNetworkSimulation(strPath));
     if (c.bGo) {
       // The first run is going and a second list line came through the gate.
       ASSERT_TRUE(view.PumpUntil([&] { return pDlg->mTraceList.size() >= 2; }));
-      if (c.bBlockingLog) {
-        ASSERT_FALSE(logged.empty());
+      if (log) {
+        ASSERT_FALSE(log->Texts().empty());
       }
     } else {
       ASSERT_TRUE(view.PumpUntil([&] { return pDlg->Command()->Waiting(); }));
@@ -474,10 +482,10 @@ TEST_F(NetSimDlgTest, ClosingMidRunEndsTheWorkerWithoutADeadlock) {
     EXPECT_EQ(pDlg->mTraceList.size(), uListed);
     // Nothing was said after the close, and no run completed.
     EXPECT_TRUE(prompts.Records().empty());
-    if (c.bBlockingLog) {
-      ASSERT_FALSE(logged.empty());
-      EXPECT_EQ(logged.front(), "Number of iterations: 10");
-      for (const std::string& strText : logged) EXPECT_NE(strText, "End of Simulation");
+    if (log) {
+      ASSERT_FALSE(log->Texts().empty());
+      EXPECT_EQ(log->Texts().front(), "Number of iterations: 10");
+      for (const std::string& strText : log->Texts()) EXPECT_NE(strText, "End of Simulation");
     }
     // Whatever was still queued finds the window closed.
     view.PumpFor(std::chrono::milliseconds(10));
@@ -490,6 +498,7 @@ TEST_F(NetSimDlgTest, ClosingMidRunEndsTheWorkerWithoutADeadlock) {
 TEST_F(NetSimDlgTest, TwoWindowsRunSideBySide) {
   const std::string strPath = Net("@ DURATION = 200000\n" + std::string(ONE_LINK));
   CFakeView view;
+  CUiThreadLog log(view);
   CRecordingPrompts prompts;
   CNetSimDlg first(view, prompts, 1u), second(view, prompts, 1u);
   ASSERT_TRUE(first.StartNetworkSimulation(strPath));
@@ -505,6 +514,7 @@ TEST_F(NetSimDlgTest, TwoWindowsRunSideBySide) {
   EXPECT_EQ(first.OnStatistics(), strExpected);
   EXPECT_EQ(second.OnStatistics(), strExpected);
   EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{"The simulation is completed", "The simulation is completed"}));
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Simulation is completed", "Simulation is completed"}));
 }
 
 }  // namespace

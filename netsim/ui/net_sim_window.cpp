@@ -174,7 +174,8 @@ void CNetSimWindow::ShowStatistics(QWidget* pParent, const std::string& strRepor
   pText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   pText->setPlainText(QString::fromStdString(strReport));
   const QFontMetrics metrics(pText->font());
-  pText->setMinimumSize(metrics.horizontalAdvance(QString(120, QLatin1Char('0'))), metrics.lineSpacing() * 30);
+  // The widest report lines, the channel intervals, hold about 150 characters.
+  pText->setMinimumSize(metrics.horizontalAdvance(QString(150, QLatin1Char('0'))), metrics.lineSpacing() * 36);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   auto* pLayout = new QVBoxLayout(&dialog);
@@ -220,7 +221,9 @@ void CNetSimWindow::ToWidgets() {
   mpIterationBar->setValue(mDlg.miIterationBar);
   mpIterationText->setText(QString::fromStdString(mDlg.mstrIterationText));
   mpElapsed->setText(QString::fromStdString(mDlg.mstrElapsed));
+  // The line from its start, where its time is.
   mpLastLine->setText(QString::fromStdString(mDlg.mstrLastLine));
+  mpLastLine->setCursorPosition(0);
   // The list grows by the lines it lacks; a shorter one was cleared.
   const int iLines = static_cast<int>(mDlg.mTraceList.size());
   if (mpTrace->count() > iLines) mpTrace->clear();
