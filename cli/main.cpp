@@ -42,6 +42,7 @@ constexpr std::pair<const char*, const char*> COMMAND_GROUPS[] = {
     {"admission-sim", "Admission control"},
     {"admission-merge", "Admission control"},
     {"netsim", "Network simulation"},
+    {"netsim-merge", "Network simulation"},
 };
 
 void GroupCommands(CLI::App& app) {

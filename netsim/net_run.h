@@ -16,6 +16,29 @@
 // A Signal given while the run is not waiting is kept, once, for the next wait (a second one
 // is lost, as with an automatic-reset event). SimulationReport may be asked from any thread:
 // the run holds the same lock while it handles an event.
+//
+// Sweeps on several threads (SetJobs). The runs of a sweep are independent: each has its own
+// reader (given its combination of iteration values, the second variable fastest), its own
+// simulator (seeded as a sequential run's would be), network, channel table and display
+// stream. Up to the given number of runs go on at once on threads of their own; the thread of
+// SimulationWorker writes what each run leaves (its "  Iteration data" line and iteration
+// text, the kernel's display lines, its output file report, its reduced rows, a failure's box
+// and log lines) in run order, so that the log, the output file and REDUCED INFO are those of
+// the sequential sweep (byte for byte with a seed). A run's texts are kept from its end until
+// they are written, and a run starts only while fewer than two per thread are started and not
+// yet written. A run that fails is written as the sequential sweep writes it, and no later run
+// is written: the runs after it are abandoned after their current event. The run mode of a
+// sweep on several threads:
+//   RUN_STOP  ends every run in progress after its current event; when they have all ended,
+//             the mode turns to RUN_GO and the next runs start, as a sequential sweep's next
+//             run does;
+//   RUN_STEP  every run in progress, and every run started while it lasts, waits after each
+//             event; each Signal releases one waiting run for one event;
+//   RUN_GO    every run goes on.
+// SimulationReport shows, during such a sweep, the earliest run not yet written (the run of the
+// last iteration text); after it, as after a sequential sweep, the objects prepared for the run
+// that does not take place (an empty report). Trace lines of runs in progress at once reach
+// the host's trace one call at a time, in the order they come.
 #pragma once
 
 #include <atomic>
@@ -27,7 +50,9 @@
 #include <optional>
 #include <semaphore>
 #include <string>
+#include <vector>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "base/settings.h"
 #include "netsim/channel_stats.h"
@@ -38,6 +63,21 @@
 #include "netsim/simulator.h"
 
 namespace tarve {
+
+// What one run of a sweep leaves for the output of the command, in the order it is written.
+struct SNetSimRunResult {
+  uint32_t uRun = 0;             // from 1
+  std::string strIteration;      // its iteration text
+  std::string strDisplay;        // what the kernel wrote to its display stream
+  bool bFailed = false;          // the run could not be built, or the kernel ended it
+  std::string strFailure;        // the failure's message box text
+  bool bLogFailure = false;      // the failure's text goes to the log too, one line per line
+  std::optional<std::string> fileOut;  // FILEOUT after the run
+  std::string strReport;         // the run's report
+  std::string strSimInfo;        // SIM_INFO after the run
+  std::string strRows;           // its rows of REDUCED INFO
+  SReducedRun reduced;           // the same as numbers, for the charts (part files leave it out)
+};
 
 // What the command tells its host, besides log lines (LogMessage) and message boxes (prompts).
 struct SNetSimHost {
@@ -53,6 +93,12 @@ struct SNetSimHost {
   std::function<void(uint32_t uRuns)> runs;
   // The iteration text of each run of a sweep, and an empty text after its last run.
   std::function<void(const std::string& strText)> iteration;
+  // The number of runs of a sweep finished so far, after each one ends (in any order when
+  // several go on at once).
+  std::function<void(uint32_t uFinished)> finished;
+  // With a run range, what each run of the range leaves, in run order, instead of the output
+  // file and REDUCED INFO (see SetRunRange).
+  std::function<void(const SNetSimRunResult& result)> partial;
   // Message boxes. Required.
   CPrompts* pPrompts = nullptr;
   // The kernel's display stream (its error lines go there). Not owned.
@@ -90,6 +136,18 @@ class CNetSimCommand {
   // The whole command: first pass, the runs, the output file and REDUCED INFO.
   ENetSimEnd SimulationWorker();
 
+  // The runs of a sweep that may go on at once: 0 or 1 runs them one after the other on the
+  // thread of SimulationWorker. Set before SimulationWorker. A file without iteration
+  // variables is one run whatever the number.
+  void SetJobs(unsigned uJobs) { muJobs = uJobs; }
+  unsigned Jobs() const { return muJobs; }
+  // Only the runs uFirst to uLast (from 1, both included) of the sweep, set before
+  // SimulationWorker. The log shows the number of iterations and the lines of those runs; the
+  // output file and REDUCED INFO are not written: the host's partial callback gets each run's
+  // result instead (MergeNetSimRuns writes them). A range outside the sweep, or on a file
+  // without iteration variables, is refused with a message box, as a file error.
+  void SetRunRange(uint32_t uFirst, uint32_t uLast) { mRange = {uFirst, uLast}; }
+
   // Empties the channel table, ends the current run's network, simulator and reader, and
   // makes a new simulator (which sends its "Inicio" line) and a new reader. Succeeds always.
   bool PrepareRun();
@@ -106,8 +164,8 @@ class CNetSimCommand {
   // Ends the command after the event being handled (a waiting run is released): no further
   // run, file, log line or message box.
   void Cancel();
-  // True while the run waits for a Signal.
-  bool Waiting() const { return mbWaiting.load(); }
+  // True while a run waits for a Signal.
+  bool Waiting() const { return maiWaiting.load() > 0; }
 
   // The report of the current run, as the output file gets it: time, variables, channels,
   // links (empty sections before a network was built).
@@ -131,6 +189,20 @@ class CNetSimCommand {
   // The run's reduced rows, after a run.
   void AppendReducedRows();
   void Box(const std::string& strText, EIcon eIcon);
+  // A simulator with the command's trace handling, its kernel writing to pDisplay.
+  std::unique_ptr<CSimulator> MakeSimulator(std::FILE* pDisplay);
+  // Builds the network of a prepared run and plays its events (see RunOnce); uRun is the
+  // run's number in a sweep on threads (0 for the command's own run), whose waits in
+  // RUN_STEP also end when the mode changes and which ends when it is abandoned. False with
+  // the failure's text, and whether it goes to the log, when the run failed.
+  struct SRunObjects;
+  bool PlayRun(SRunObjects& run, uint32_t uRun, std::string& strFailure, bool& bLogFailure);
+  // The report of a run's objects; the caller holds the run's lock.
+  static std::string ReportOf(const CNetReader* pReader, const CSimulator* pSimulator, const CNetwork* pNetwork,
+                              const CChannelTable& channels);
+  // The sweep on threads of SimulationWorker, for its runs uFirst to uLast of uRuns.
+  ENetSimEnd RunSweepOnThreads(uint32_t uRuns, uint32_t uFirst, uint32_t uLast);
+  bool Abandoned(uint32_t uRun) const { return uRun > muAbandonAfter.load(std::memory_order_relaxed); }
 
   // The command's trace: every line goes to the host's trace, is counted for its sampled
   // trace, and is kept as the last line. Given to the simulators only when the host asked
@@ -149,6 +221,7 @@ class CNetSimCommand {
     bool mbHasLast = false;
     STraceRecord mLast;
     std::mutex mSampledLock;  // one sampled line at a time with the host
+    std::mutex mTraceLock;    // one line at a time with the host's trace
   };
 
   std::string mstrPath;
@@ -157,7 +230,7 @@ class CNetSimCommand {
   std::optional<uint32_t> muSeed;
   std::atomic<int> maiRunMode;
   std::binary_semaphore mStep{0};
-  std::atomic<bool> mbWaiting{false};
+  std::atomic<int> maiWaiting{0};
   std::atomic<bool> mbCancelled{false};
   std::mutex mSignalLock;  // one Signal at a time keeps the semaphore at 0 or 1
 
@@ -170,7 +243,58 @@ class CNetSimCommand {
   std::unique_ptr<CSimulator> mpSimulator;
   std::unique_ptr<CNetwork> mpNetwork;
   CSimulationOutput mOutput;
+
+  unsigned muJobs = 0;
+  std::optional<std::pair<uint32_t, uint32_t>> mRange;
+  // Runs after this one are abandoned (a sweep on threads whose run failed).
+  std::atomic<uint32_t> muAbandonAfter{UINT32_MAX};
+  // A sweep on threads: its runs not yet written, for SimulationReport.
+  class CSweep;
+  struct SSweepRun;
+  // A thread of a sweep: starts runs and plays them until none is left to start.
+  void SweepThread(CSweep& sweep);
+  // Plays one run of a sweep with objects of its own and leaves its result in it.
+  void PlaySweepRun(SSweepRun& run);
+  std::mutex mSweepLock;
+  CSweep* mpSweep = nullptr;
+
+ public:
+  // The charts of the current run's channels (ChannelCharts), read under the run lock: any
+  // thread, also while the run goes on. None after a sweep, whose end leaves no current run.
+  std::vector<SChart> RunCharts() const;
+  // The REDUCED INFO rows of the command so far against its iteration variables
+  // (SweepCharts); none for a single run.
+  std::vector<SChart> SweepCharts() const;
 };
+
+// Writes the results of the runs of a whole sweep of uRuns runs, in run order, as the sweep
+// writes them: the log lines, the output file (every report goes to strOut instead of FILEOUT
+// when strOut is not empty, and the log names it), REDUCED INFO, the message boxes and the
+// kernel's display lines; up to the first failed run. Completed, or RunFailed after a failed
+// run.
+ENetSimEnd MergeNetSimRuns(uint32_t uRuns, const std::vector<SNetSimRunResult>& results, const SNetSimHost& host,
+                           const std::string& strOut = std::string());
+
+// The partial result of a run range, as a file: what sweep it belongs to and what its runs left.
+struct SNetSimPart {
+  std::string strNet;       // the network file's name, as given (for messages)
+  std::string strKey;       // what tells the sweep apart: the file's contents and the seed
+  uint32_t uRuns = 0;       // runs in the whole sweep
+  uint32_t uFirst = 0, uLast = 0;
+  std::vector<SNetSimRunResult> results;  // uFirst on; fewer when one failed
+};
+// The key of a sweep: a hash of the network file's bytes and the seed ("-" without one).
+std::string NetSimSweepKey(const std::string& strNetBytes, std::optional<uint32_t> uSeed);
+// The part as the text of its file, and back. ReadNetSimPart gives false with a reason for a
+// text that is no part, or a part cut short.
+std::string NetSimPartText(const SNetSimPart& part);
+bool ReadNetSimPart(const std::string& strText, SNetSimPart& part, std::string& strError);
+// The results of parts of one sweep in run order. False with a message when they belong to
+// different sweeps, overlap, leave runs out, or a part lacks runs of its range without a
+// failure. Runs after the first failed one are left out. The names label the parts in
+// messages.
+bool JoinNetSimParts(const std::vector<SNetSimPart>& parts, const std::vector<std::string>& names,
+                     std::vector<SNetSimRunResult>& results, uint32_t& uRuns, std::string& strError);
 
 // The settings section of the network simulator and its key for a fixed seed.
 inline constexpr const char* NETSIM_SETTINGS_SECTION = "NetSimulation";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "base/format.h"
 
@@ -166,6 +167,7 @@ std::string ReducedInfoText(const std::string& strRows) {
 
 void CSimulationOutput::Begin() {
   mstrRows.clear();
+  mRuns.clear();
   mstrFile.clear();
   mbFirstRun = true;
 }
@@ -178,13 +180,20 @@ bool CSimulationOutput::WriteRunReport(const std::string& strFileOut, const std:
   return PutFile(strFileOut, strReport + "\n", bEmpty);
 }
 
-void CSimulationOutput::AppendReducedRows(uint32_t uDelay, uint32_t uLoad, const CChannelTable& table) {
+void CSimulationOutput::AppendReducedRows(uint32_t uDelay, uint32_t uLoad, const CChannelTable& table,
+                                          std::vector<std::string> iteration) {
+  SReducedRun& run = mRuns.emplace_back();
+  run.uDelay = uDelay;
+  run.uLoad = uLoad;
+  run.iteration = std::move(iteration);
   for (uint32_t uChannel = 0; uChannel < CChannelTable::CHANNELS; ++uChannel) {
     CChannelStats* pStats = table.Entry(uChannel);
     if (pStats == nullptr) continue;
     mstrRows += Format("%10u %4u ", uDelay, uLoad);
     mstrRows += SummaryLine(*pStats);
     mstrRows += "\n";
+    run.rows.push_back({pStats->muChannel, pStats->muSent, pStats->muReceived, pStats->mdMeanDelay,
+                        pStats->mdMaxDelay, pStats->mdMinDelay, pStats->muR});
   }
 }
 

@@ -71,6 +71,23 @@ std::string SimulationReport(const SRunReportParts& parts, const CChannelTable& 
 // collected over its runs.
 std::string ReducedInfoText(const std::string& strRows);
 
+// A channel's line of REDUCED INFO as numbers.
+struct SReducedRow {
+  uint32_t uChannel = 0;
+  uint32_t uSent = 0, uReceived = 0;
+  double dMeanDelay = 0.0, dMaxDelay = 0.0, dMinDelay = 0.0;  // ns
+  uint32_t uR = 0;  // b/s
+};
+
+// The REDUCED INFO lines of one run: DELAY, LOAD, the run's iteration values (as written in
+// the file, in the order the variables were declared; none for a single run) and one row per
+// channel of the table in channel order.
+struct SReducedRun {
+  uint32_t uDelay = 0, uLoad = 0;
+  std::vector<std::string> iteration;
+  std::vector<SReducedRow> rows;
+};
+
 // The output of one simulation command: the output file's report per run and the rows of
 // REDUCED INFO. An object lives for one command (or Begin starts a new one).
 //
@@ -85,18 +102,29 @@ class CSimulationOutput {
   // INFO. False when no name was given or the file could not be written (skipped silently).
   bool WriteRunReport(const std::string& strFileOut, const std::string& strReport);
   // For each entry of the table in channel order: "%10u %4u " with DELAY and LOAD (an
-  // integer variable is given as its 32-bit image), the channel's summary line and "\n".
-  void AppendReducedRows(uint32_t uDelay, uint32_t uLoad, const CChannelTable& table);
+  // integer variable is given as its 32-bit image), the channel's summary line and "\n". The
+  // same figures are kept as numbers, one SReducedRun per call, with the run's iteration values.
+  void AppendReducedRows(uint32_t uDelay, uint32_t uLoad, const CChannelTable& table,
+                         std::vector<std::string> iteration = {});
+  // The rows of one run made by AppendReducedRows of another output (a run made elsewhere):
+  // its text and its numbers, as they are.
+  void AppendRun(const std::string& strRows, SReducedRun run) {
+    mstrRows += strRows;
+    mRuns.push_back(std::move(run));
+  }
   // Unless SIM_INFO has "R", appends REDUCED INFO to the file of the last run that had one.
   // False when nothing was written.
   bool WriteReducedInfo(const std::string& strSimInfo) const;
 
   const std::string& ReducedRows() const { return mstrRows; }
+  // The rows as numbers, one entry per AppendReducedRows since Begin.
+  const std::vector<SReducedRun>& ReducedRuns() const { return mRuns; }
   // The file of the last run that had one; empty when none had.
   const std::string& FileName() const { return mstrFile; }
 
  private:
   std::string mstrRows;
+  std::vector<SReducedRun> mRuns;
   std::string mstrFile;
   bool mbFirstRun = true;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "traffic/tests/test_files.h"
 
@@ -321,6 +322,45 @@ TEST(SimulationOutput, ThreeRunsAppendTheirReportsAndRowsInRunOrder) {
   EXPECT_EQ(output.ReducedRows(), "");
   EXPECT_TRUE(output.WriteRunReport(strPath, "again\n"));
   EXPECT_EQ(ReadBytes(strPath), "again\n\n");
+}
+
+TEST(SimulationOutput, RowsAreAlsoKeptAsNumbersWithTheIterationValues) {
+  CChannelStats three = ConstantChannelWithFourReceptions();
+  CChannelStats zero(StatsSetup(0, 1000, 10));
+  zero.RecordSent(0, 1000);
+  CChannelTable table;
+  table.Set(3, &three);
+  table.Set(0, &zero);
+
+  CSimulationOutput output;
+  output.AppendReducedRows(20000, 50, table, {"50", "fast"});
+  output.AppendReducedRows(7, 8, CChannelTable());
+  const std::string strRows = output.ReducedRows();
+  ASSERT_EQ(output.ReducedRuns().size(), 2u);
+  const SReducedRun& first = output.ReducedRuns()[0];
+  EXPECT_EQ(first.uDelay, 20000u);
+  EXPECT_EQ(first.uLoad, 50u);
+  EXPECT_EQ(first.iteration, (std::vector<std::string>{"50", "fast"}));
+  ASSERT_EQ(first.rows.size(), 2u);
+  EXPECT_EQ(first.rows[0].uChannel, 0u);
+  EXPECT_EQ(first.rows[0].uSent, 1u);
+  EXPECT_EQ(first.rows[0].uReceived, 0u);
+  // Channel 3: five sent, four received after 2500, 2500, 6500 and 12000 us.
+  const SReducedRow& row = first.rows[1];
+  EXPECT_EQ(row.uChannel, 3u);
+  EXPECT_EQ(row.uSent, 5u);
+  EXPECT_EQ(row.uReceived, 4u);
+  EXPECT_DOUBLE_EQ(row.dMeanDelay, 5875000.0);
+  EXPECT_DOUBLE_EQ(row.dMaxDelay, 12000000.0);
+  EXPECT_DOUBLE_EQ(row.dMinDelay, 2500000.0);
+  EXPECT_EQ(row.uR, 1000000u);
+  // A run with an empty table has no rows, and leaves the text as it was.
+  EXPECT_TRUE(output.ReducedRuns()[1].rows.empty());
+  EXPECT_TRUE(output.ReducedRuns()[1].iteration.empty());
+  EXPECT_EQ(output.ReducedRows(), strRows);
+
+  output.Begin();
+  EXPECT_TRUE(output.ReducedRuns().empty());
 }
 
 TEST(SimulationOutput, FilesNamedByTheRunsThatHaveOne) {
