@@ -178,8 +178,9 @@ bool CNetSimDlg::StartNetworkSimulation(const std::string& strPath) {
     mbDurationStale = true;
     mpGate->Call([this, strText] { OnIteration(strText); });
   };
+  host.finished = [this](uint32_t uFinished) { mpGate->Call([this, uFinished] { OnFinished(uFinished); }); };
   mpCommand = std::make_unique<CNetSimCommand>(mstrPath, std::move(host), CNetSimCommand::RUN_STEP, muSeed);
-  (void)muJobs;
+  mpCommand->SetJobs(muJobs);
   mView.ShowFields();
   try {
     mWorker = std::jthread([this] {
@@ -246,12 +247,20 @@ void CNetSimDlg::OnRuns(uint32_t uRuns) {
 void CNetSimDlg::OnIteration(const std::string& strText) {
   mstrIterationText = strText;
   ++muIterationCounter;
-  miIterationBar =
+  const int iBar =
       muIterationTotal == 0
           ? 100
           : static_cast<int>(std::min<uint64_t>(uint64_t{muIterationCounter - 1} * 100 / muIterationTotal, 100));
+  miIterationBar = std::max(miIterationBar, iBar);
   if (muIterationCounter > muIterationTotal) muIterationCounter = muIterationTotal;
   mstrIteration = Format("%u/%u", muIterationCounter, muIterationTotal);
+  mView.ShowFields();
+}
+
+void CNetSimDlg::OnFinished(uint32_t uFinished) {
+  if (muIterationTotal > 0)
+    miIterationBar = std::max(
+        miIterationBar, static_cast<int>(std::min<uint64_t>(uint64_t{uFinished} * 100 / muIterationTotal, 100)));
   mView.ShowFields();
 }
 

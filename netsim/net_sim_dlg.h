@@ -154,9 +154,11 @@ class CNetSimDlg {
   // A trace line that reached the window (one in every 1002), with the run's DURATION (us).
   void OnSampledLine(const std::string& strTag, const std::string& strLine, int64_t iDuration = 0);
   // The progress of a sweep: its number of runs, then each run's iteration text and an empty
-  // text after the last.
+  // text after the last, in run order.
   void OnRuns(uint32_t uRuns);
   void OnIteration(const std::string& strText);
+  // The runs of the sweep finished so far: the iteration bar counts them (it never goes back).
+  void OnFinished(uint32_t uFinished);
 
   // Closing the window: the gate closes, the command is cancelled and the worker waited for
   // while the user-interface thread goes on with its queued calls. Nothing reaches the

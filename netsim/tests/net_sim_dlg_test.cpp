@@ -336,19 +336,27 @@ TEST_F(NetSimDlgTest, CopyToFileWritesTheHeaderAndEachListLine) {
   EXPECT_EQ(mPrompts.Messages(), (std::vector<std::string>{"File error: Can't generate NetSim file"}));
 }
 
+// One run after the other, and several at once: the same fields, log lines and box.
 TEST_F(NetSimDlgTest, ASweepShowsItsIterationsAndEndsAtTheFullBar) {
   const std::string strPath = Net("@ DURATION = 10000\n# A = ( 1 2 3 )\n" + std::string(ONE_LINK));
-  ASSERT_TRUE(mDlg.StartNetworkSimulation(strPath));
-  ASSERT_TRUE(PumpUntilDone());
-  EXPECT_EQ(mDlg.muIterationTotal, 3u);
-  EXPECT_EQ(mDlg.muIterationCounter, 3u);
-  EXPECT_EQ(mDlg.mstrIteration, "3/3");
-  EXPECT_EQ(mDlg.miIterationBar, 100);
-  EXPECT_EQ(mDlg.mstrIterationText, "");
-  EXPECT_EQ(mLog.Texts(), (std::vector<std::string>{"Number of iterations: 3", "  Iteration data: A=1",
-                                                    "  Iteration data: A=2", "  Iteration data: A=3",
-                                                    "End of Simulation"}));
-  EXPECT_EQ(mPrompts.Messages(), (std::vector<std::string>{"End of Simulation"}));
+  for (unsigned uJobs : {0u, 4u}) {
+    SCOPED_TRACE(uJobs);
+    CFakeView view;
+    CUiThreadLog log(view);
+    CRecordingPrompts prompts;
+    CNetSimDlg dlg(view, prompts, 1u, uJobs);
+    ASSERT_TRUE(dlg.StartNetworkSimulation(strPath));
+    ASSERT_TRUE(view.PumpUntil([&] { return !dlg.WorkerRunning(); }));
+    EXPECT_EQ(dlg.muIterationTotal, 3u);
+    EXPECT_EQ(dlg.muIterationCounter, 3u);
+    EXPECT_EQ(dlg.mstrIteration, "3/3");
+    EXPECT_EQ(dlg.miIterationBar, 100);
+    EXPECT_EQ(dlg.mstrIterationText, "");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Number of iterations: 3", "  Iteration data: A=1",
+                                                     "  Iteration data: A=2", "  Iteration data: A=3",
+                                                     "End of Simulation"}));
+    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{"End of Simulation"}));
+  }
 }
 
 TEST(NetSimDlgProgress, EachIterationAdvancesTheFieldAndTheBar) {
@@ -370,6 +378,17 @@ TEST(NetSimDlgProgress, EachIterationAdvancesTheFieldAndTheBar) {
     EXPECT_EQ(dlg.mstrIteration, step.pszField);
     EXPECT_EQ(dlg.miIterationBar, step.iBar);
   }
+  // Finished runs move the bar on, never back.
+  CNetSimDlg counted(view, prompts);
+  counted.OnRuns(4);
+  counted.OnFinished(3);
+  EXPECT_EQ(counted.miIterationBar, 75);
+  counted.OnIteration("A=2");
+  EXPECT_EQ(counted.mstrIteration, "1/4");
+  EXPECT_EQ(counted.miIterationBar, 75);
+  counted.OnFinished(4);
+  EXPECT_EQ(counted.miIterationBar, 100);
+
   // Three runs: 100 / 3 truncates.
   CNetSimDlg three(view, prompts);
   three.OnRuns(3);
