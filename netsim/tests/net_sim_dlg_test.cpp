@@ -34,6 +34,15 @@ const char* const ONE_LINK =
     "L ( 1 ) , ( 1000000 100 1000 0 F WFQ ) , ( 50 )\n"
     "N ( 1 ) , ( 1 )\n";
 
+// A terminal with a C channel to another across one node, no background: each of the first
+// events of a run leaves a last trace line of its own.
+const char* const ONE_CHANNEL =
+    "L ( 1 ) , ( 10000000 100 12000 0 F WFQ ) , ( 0 )\n"
+    "L ( 2 ) , ( 10000000 100 12000 0 F ) ;\n"
+    "N ( 1 ) , ( 1 2 ) { 10.0.0.2 : 2 ; 10.* : 1 }\n"
+    "T ( 10.0.0.1 ) , ( 1 ) { 10.0.0.2 : 0 20000 C 1000000 0 1000 12000 1000 100000 }\n"
+    "T ( 10.0.0.2 ) , ( 2 )\n";
+
 // The link's report lines after n bursts (each of the five packets of a burst waits for those
 // before it: 1.1, 2.1, ... 5.1 ms).
 std::string OneLinkReport(uint32_t uBursts) {
@@ -226,8 +235,11 @@ TEST_F(NetSimDlgTest, TheStartSetsTheTitleAndFieldsAndPausesAfterTheFirstEvent) 
 }
 
 TEST_F(NetSimDlgTest, StepHandlesOneEventPerPressAndStopEndsTheRun) {
-  const std::string strPath = Net("@ DURATION = 30000\n" + std::string(ONE_LINK));
+  const std::string strPath = Net("@ DURATION = 30000\n" + std::string(ONE_CHANNEL));
   const std::vector<STraceLine> trace = WholeTrace(strPath);
+  // Each step shows a line of its own (a press is seen to be taken before the next one).
+  for (uint32_t uEvents = 2; uEvents <= 7; ++uEvents)
+    ASSERT_NE(LastLineAfterEvents(trace, uEvents), LastLineAfterEvents(trace, uEvents - 1)) << uEvents;
   StartPaused(strPath);
   for (uint32_t uEvents = 2; uEvents <= 6; ++uEvents) {
     // The refresh of the button shows the line before the step.
