@@ -39,7 +39,10 @@ double BatchRun(const std::string& strPath, std::string& strReport, bool bSample
   if (bSampled) host.sampled = [](const std::string&, const std::string&) {};
   const Clock::time_point start = Clock::now();
   CNetSimCommand command(strPath, std::move(host), CNetSimCommand::RUN_GO, 1u);
-  command.SimulationWorker();
+  if (command.SimulationWorker() != ENetSimEnd::Completed) {
+    std::fprintf(stderr, "%s: the simulation did not complete\n", strPath.c_str());
+    std::exit(2);
+  }
   const double dSeconds = Seconds(start);
   strReport = command.SimulationReport();
   return dSeconds;
@@ -74,7 +77,7 @@ double WindowRun(const std::string& strPath, std::string& strReport, size_t& uLi
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const std::string strPath = argc > 1 ? argv[1] : TARVE_SPEED_NET;
+  const std::string strPath = argc > 1 && argv[1][0] != '\0' ? argv[1] : TARVE_SPEED_NET;
   const int iRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   CLogCapture log;  // the runs' log lines stay out of the figures
   std::vector<double> batch, sampled, window;
