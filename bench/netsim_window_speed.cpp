@@ -3,7 +3,8 @@
 // paused and let go with ">>" as soon as it waits. Prints both wall times, the ratio, the
 // window's list length, and whether both runs ended on the same report.
 //
-//   QT_QPA_PLATFORM=offscreen tarve_netsim_window_speed [FILE.net] [ROUNDS]
+//   QT_QPA_PLATFORM=offscreen tarve_netsim_window_speed [FILE.net] [ROUNDS] [JOBS]
+// JOBS: the runs of a sweep that go on at once, in both (default 0: one after the other).
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 
 // bSampled: the host takes the sampled trace and drops it (what the run costs the command
 // itself with a window's trace, without the window).
+unsigned guJobs = 0;
+
 double BatchRun(const std::string& strPath, std::string& strReport, bool bSampled = false) {
   CRecordingPrompts prompts;
   SNetSimHost host;
@@ -39,6 +42,7 @@ double BatchRun(const std::string& strPath, std::string& strReport, bool bSample
   if (bSampled) host.sampled = [](const std::string&, const std::string&) {};
   const Clock::time_point start = Clock::now();
   CNetSimCommand command(strPath, std::move(host), CNetSimCommand::RUN_GO, 1u);
+  command.SetJobs(guJobs);
   if (command.SimulationWorker() != ENetSimEnd::Completed) {
     std::fprintf(stderr, "%s: the simulation did not complete\n", strPath.c_str());
     std::exit(2);
@@ -50,7 +54,7 @@ double BatchRun(const std::string& strPath, std::string& strReport, bool bSample
 
 double WindowRun(const std::string& strPath, std::string& strReport, size_t& uListed) {
   CRecordingPrompts prompts;
-  auto* pWindow = new CNetSimWindow(nullptr, &prompts, 1u);
+  auto* pWindow = new CNetSimWindow(nullptr, &prompts, 1u, guJobs);
   pWindow->show();
   pWindow->findChild<QComboBox*>("TraceLevel")->setCurrentText("Normal");
   QPushButton* pRun = pWindow->findChild<QPushButton*>("Run");
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string strPath = argc > 1 && argv[1][0] != '\0' ? argv[1] : TARVE_SPEED_NET;
   const int iRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  guJobs = argc > 3 ? static_cast<unsigned>(std::max(0, std::atoi(argv[3]))) : 0;
   CLogCapture log;  // the runs' log lines stay out of the figures
   std::vector<double> batch, sampled, window;
   bool bSameReports = true;

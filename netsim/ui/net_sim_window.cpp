@@ -92,6 +92,8 @@ CNetSimWindow::CNetSimWindow(QWidget* pParent, CPrompts* pPrompts, std::optional
   mpTrace = new QListWidget(this);
   mpTrace->setObjectName("Trace");
   mpTrace->setUniformItemSizes(true);
+  // Whole lines, with a horizontal scroll bar for the long ones.
+  mpTrace->setTextElideMode(Qt::ElideNone);
   mpTrace->setMinimumSize(Columns(this, 96), fontMetrics().lineSpacing() * 16);
 
   mpTraceLevel = new QComboBox(this);
