@@ -1,5 +1,4 @@
-// The workbench's registry: the window's own commands, each room's commands and, in the menus
-// of the rooms not built yet, their placeholders.
+// The workbench's registry: the window's own commands and each room's commands.
 #include <cassert>
 
 #include "admission/ui/admission_commands.h"
@@ -8,29 +7,22 @@
 #include "app/main_frame.h"
 #include "envelope/ui/envelope_commands_ui.h"
 #include "equations/ui/equations_commands.h"
+#include "netsim/ui/netsim_commands.h"
 #include "traffic/ui/traffic_commands.h"
 
 namespace tarve {
 namespace {
 
-// Shown in their menus and on the toolbar, disabled, until their rooms register them with a
-// handler.
-void RegisterPendingCommands(CCommandRegistry& registry) {
-  using C = ECommand;
-  registry.Add({.eId = C::NetSimulation, .eMenu = EMenu::NetSimulation, .pszText = "Net&Simulation",
-                .pszPrompt = "Start simulation of a network.\nStart network simulation", .pszIconText = "NS"});
-}
-
 const CCommandRegistry& Registry() {
   static const CCommandRegistry registry = [] {
     CCommandRegistry commands;
-    RegisterPendingCommands(commands);
     CMainFrame::RegisterShellCommands(commands);
     RegisterEquationsCommands(commands);
     RegisterTrafficCommands(commands);
     RegisterEnvelopeCommands(commands);
     RegisterAdmissionCommands(commands);
     RegisterAggregationCommands(commands);
+    RegisterNetSimCommands(commands);
     return commands;
   }();
   return registry;

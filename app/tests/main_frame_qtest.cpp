@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -234,7 +236,7 @@ class MainFrameTest : public QObject {
     QVERIFY(frame.Action(ECommand::TrafficInformation)->isEnabled());
     QVERIFY(frame.Action(ECommand::SigmaRhoUtilities)->isEnabled());
     QVERIFY(frame.Action(ECommand::ReduceTrafficForDelay)->isEnabled());
-    QVERIFY(!frame.Action(ECommand::NetSimulation)->isEnabled());  // its tool does not exist yet
+    QVERIFY(frame.Action(ECommand::NetSimulation)->isEnabled());  // it asks for its own file
 
     // One traffic bar, docked at the top on its own row under the toolbar.
     QVERIFY(frame.TrafficBarWidget() != nullptr);
@@ -650,6 +652,37 @@ class MainFrameTest : public QObject {
     frame.UpdateCommandStates();
     QTest::qWait(300);
     QVERIFY(frame.grab().save(strPng));
+  }
+  // Each "Net&Simulation" asks for a network file and opens a window of its own on it, paused
+  // after the first event; a cancelled choice opens nothing.
+  void netSimulationOpensAWindowPerFile() {
+    const QString strNet = Temp("lan.net");
+    WriteBytes(strNet, "@ DURATION = 30000\nL ( 1 ) , ( 1000000 100 1000 0 F WFQ ) , ( 50 )\nN ( 1 ) , ( 1 )\n");
+    CRecordingPrompts prompts;
+    CMainFrame frame;
+    frame.SetPrompts(&prompts);
+    QVERIFY(frame.IsCommandEnabled(ECommand::NetSimulation));
+    const std::string strBefore = frame.View()->DocumentBytes();
+    frame.RunCommand(ECommand::NetSimulation);
+    QCOMPARE(prompts.Records().size(), size_t(1));
+    QCOMPARE(prompts.Records()[0].eKind, SPromptRecord::EKind::Open);
+    QCOMPARE(prompts.Records()[0].strText, std::string("Network definition (*.net)|*.net|All Files (*.*)|*.*||"));
+    QCOMPARE(frame.View()->DocumentBytes(), strBefore);
+
+    const std::string strPath = strNet.toStdString();
+    prompts.QueueFile(strPath);
+    prompts.QueueFile(strPath);
+    frame.RunCommand(ECommand::NetSimulation);
+    frame.RunCommand(ECommand::NetSimulation);
+    QCOMPARE(frame.BaseName(), strPath);
+    const std::string strLines = std::string(FIXED_PREFIX) + "\r\n" + FIXED_PREFIX + "Network simulation  " + strPath + "...\r\n";
+    QCOMPARE(frame.View()->DocumentBytes(), strBefore + strLines + strLines);
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+      if (pWidget->windowTitle() == QString::fromStdString("Network simulation  " + strPath)) windows.emplace_back(pWidget);
+    QCOMPARE(windows.size(), size_t(2));
+    for (const QPointer<QWidget>& pWindow : windows) pWindow->close();
+    QTRY_VERIFY(std::all_of(windows.begin(), windows.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }));
   }
 };
 

@@ -69,7 +69,7 @@ class MenusTest : public QObject {
     }
     QCOMPARE(checkable, QStringList({"Write data in one line", "&Toolbar", "&Status bar"}));
     QCOMPARE(bar[7]->text(), QStringLiteral("Net&Simulation"));
-    QVERIFY(!bar[7]->isEnabled());  // its room is not built yet
+    QVERIFY(bar[7]->isEnabled());  // always: it asks for the network file
   }
 
   void acceleratorsReachTheirCommands() {
