@@ -51,10 +51,12 @@ namespace {
 
 // Holds the run's lock while the worker changes the run's objects, and lets it go while a
 // trace line is with the host (which may be asking for the report meanwhile).
+// It also names the count of the run's sampled trace.
 class CRunHold {
  public:
-  explicit CRunHold(std::mutex& lock) : mLock(lock, std::defer_lock) {}
+  CRunHold(std::mutex& lock, uint32_t& ruSampleCount) : mLock(lock, std::defer_lock), mruSampleCount(ruSampleCount) {}
   std::unique_lock<std::mutex>& Lock() { return mLock; }
+  uint32_t& SampleCount() { return mruSampleCount; }
   template <class TCall>
   void Released(TCall&& call) {
     const bool bHeld = mLock.owns_lock();
@@ -65,6 +67,7 @@ class CRunHold {
 
  private:
   std::unique_lock<std::mutex> mLock;
+  uint32_t& mruSampleCount;
 };
 
 thread_local CRunHold* tpHold = nullptr;
@@ -179,16 +182,6 @@ class CDisplayBuffer {
 }  // namespace
 
 void CNetSimCommand::CCommandTrace::Line(const STraceRecord& record) {
-  bool bSample = false;
-  {
-    std::lock_guard lock(mLastLock);
-    mLast = record;
-    mbHasLast = true;
-    if (mHost.sampled) {
-      bSample = muCount > TRACE_SAMPLE_GAP;
-      muCount = bSample ? 0 : muCount + 1;
-    }
-  }
   if (mHost.trace) {
     const std::string strTag = record.Tag(), strLine = record.Line();
     WithRunReleased([&] {
@@ -196,22 +189,50 @@ void CNetSimCommand::CCommandTrace::Line(const STraceRecord& record) {
       mHost.trace(strTag, strLine);
     });
   }
-  if (bSample) {
-    const std::string strTag = record.Tag(), strLine = record.Line();
-    WithRunReleased([&] {
-      std::lock_guard lock(mSampledLock);
-      mHost.sampled(strTag, strLine);
-    });
+  if (!mHost.sampled) return;
+  // A line of a run counts on the run's count, alone on its thread; the lines made before a
+  // run plays (its "Inicio") on the command's own.
+  bool bSample = false;
+  const auto count = [&bSample](uint32_t& ruCount) {
+    bSample = ruCount > TRACE_SAMPLE_GAP;
+    ruCount = bSample ? 0 : ruCount + 1;
+  };
+  if (tpHold != nullptr) {
+    count(tpHold->SampleCount());
+  } else {
+    std::lock_guard lock(mCountLock);
+    count(muCount);
   }
+  if (!bSample) return;
+  const std::string strTag = record.Tag(), strLine = record.Line();
+  Keep(strLine);
+  WithRunReleased([&] {
+    std::lock_guard lock(mSampledLock);
+    mHost.sampled(strTag, strLine);
+  });
 }
 
-std::string CNetSimCommand::CCommandTrace::LastLine() const {
-  std::lock_guard lock(mLastLock);
-  return mbHasLast ? mLast.Line() : std::string();
+void CNetSimCommand::CCommandTrace::Keep(std::string strLine) {
+  std::lock_guard lock(mKnownLock);
+  mstrKnown = std::move(strLine);
 }
 
-std::string CNetSimCommand::LastTraceLine() const { return mTrace.LastLine(); }
+std::string CNetSimCommand::CCommandTrace::Known() const {
+  std::lock_guard lock(mKnownLock);
+  return mstrKnown;
+}
 
+std::string CNetSimCommand::LastTraceLine() const {
+  // While no event is being handled, the command's simulator holds the latest line; while a
+  // run goes on, the latest line sampled is as recent as a reading of a moving run can be.
+  std::unique_lock lock(mRunLock, std::try_to_lock);
+  if (lock.owns_lock() && mpSimulator && mpSimulator->LastLine() != nullptr) return mpSimulator->LastLine()->Line();
+  return mTrace.Known();
+}
+
+void CNetSimCommand::KeepLastLine() {
+  if (mpSimulator && mpSimulator->LastLine() != nullptr) mTrace.Keep(mpSimulator->LastLine()->Line());
+}
 
 std::unique_ptr<CSimulator> CNetSimCommand::MakeSimulator(std::FILE* pDisplay) {
   // The trace lines of every simulator of the command go to the command's trace, which hands
@@ -222,6 +243,7 @@ std::unique_ptr<CSimulator> CNetSimCommand::MakeSimulator(std::FILE* pDisplay) {
 // The objects of one run: the command's own, or those of one run of a sweep on threads.
 struct CNetSimCommand::SRunObjects {
   std::mutex& rLock;
+  uint32_t& ruSampleCount;
   CChannelTable& rChannels;
   std::unique_ptr<CNetReader>& rpReader;
   std::unique_ptr<CSimulator>& rpSimulator;
@@ -230,6 +252,8 @@ struct CNetSimCommand::SRunObjects {
 
 bool CNetSimCommand::PrepareRun() {
   std::unique_lock lock(mRunLock);
+  // The last line names the run's objects: it is written out before they go.
+  KeepLastLine();
   mChannels.Clear();
   mpNetwork.reset();
   mpSimulator.reset();
@@ -244,7 +268,7 @@ bool CNetSimCommand::PrepareRun() {
 }
 
 bool CNetSimCommand::RunOnce() {
-  SRunObjects run{mRunLock, mChannels, mpReader, mpSimulator, mpNetwork};
+  SRunObjects run{mRunLock, mTrace.Count(), mChannels, mpReader, mpSimulator, mpNetwork};
   std::string strFailure;
   bool bLogFailure = false;
   if (PlayRun(run, 0, strFailure, bLogFailure)) return true;
@@ -254,7 +278,7 @@ bool CNetSimCommand::RunOnce() {
 }
 
 bool CNetSimCommand::PlayRun(SRunObjects& run, uint32_t uRun, std::string& strFailure, bool& bLogFailure) {
-  CRunHold hold(run.rLock);
+  CRunHold hold(run.rLock, run.ruSampleCount);
   CRunHold* pOuter = std::exchange(tpHold, &hold);
   struct SRestore {
     CRunHold*& rp;
@@ -303,8 +327,12 @@ bool CNetSimCommand::PlayRun(SRunObjects& run, uint32_t uRun, std::string& strFa
       }
     }
   } catch (const CSimulationError& e) {
-    // A network cut short by the error leaves no statistics behind for the table to name.
-    if (!run.rpNetwork) run.rChannels.Clear();
+    // A network cut short by the error leaves no statistics behind for the table to name,
+    // and its objects named in the last line are gone.
+    if (!run.rpNetwork) {
+      run.rChannels.Clear();
+      simulator.ForgetLastLine();
+    }
     strFailure = e.what();
     bLogFailure = true;
   }
@@ -443,6 +471,7 @@ struct CNetSimCommand::SSweepRun {
   uint32_t uRun = 0;
   SIterationState state;  // positioned at the run's combination
   std::mutex lock;        // held while the run changes its objects
+  uint32_t uSampleCount = 0;  // the lines of its sampled trace since the last one sampled
   CChannelTable channels;
   std::unique_ptr<CNetReader> pReader;
   std::unique_ptr<CSimulator> pSimulator;
@@ -530,7 +559,7 @@ void CNetSimCommand::PlaySweepRun(SSweepRun& run) {
       run.pReader = std::move(pReader);
       run.bLive = true;
     }
-    SRunObjects objects{run.lock, run.channels, run.pReader, run.pSimulator, run.pNetwork};
+    SRunObjects objects{run.lock, run.uSampleCount, run.channels, run.pReader, run.pSimulator, run.pNetwork};
     if (PlayRun(objects, run.uRun, result.strFailure, result.bLogFailure)) {
       std::lock_guard lock(run.lock);
       CNetReader& reader = *run.pReader;

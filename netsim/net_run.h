@@ -204,25 +204,31 @@ class CNetSimCommand {
   ENetSimEnd RunSweepOnThreads(uint32_t uRuns, uint32_t uFirst, uint32_t uLast);
   bool Abandoned(uint32_t uRun) const { return uRun > muAbandonAfter.load(std::memory_order_relaxed); }
 
-  // The command's trace: every line goes to the host's trace, is counted for its sampled
-  // trace, and is kept as the last line. Given to the simulators only when the host asked
-  // for a trace.
+  // The command's trace: every line goes to the host's trace, and is counted for its sampled
+  // trace (a run's lines on the run's count: the command's own runs share one, each run of a
+  // sweep on threads has its own). Given to the simulators only when the host asked for a
+  // trace. It keeps the latest line sampled, or written out before its run's objects went.
   class CCommandTrace final : public CTraceOutput {
    public:
     explicit CCommandTrace(const SNetSimHost& host) : mHost(host) {}
     bool Wanted() const { return static_cast<bool>(mHost.trace) || static_cast<bool>(mHost.sampled); }
     void Line(const STraceRecord& record) override;
-    std::string LastLine() const;
+    // The count of the command's own runs (their worker alone uses it).
+    uint32_t& Count() { return muCount; }
+    void Keep(std::string strLine);
+    std::string Known() const;
 
    private:
     const SNetSimHost& mHost;
-    mutable std::mutex mLastLock;  // the count and the last line
-    uint32_t muCount = 0;          // lines since the last one sampled
-    bool mbHasLast = false;
-    STraceRecord mLast;
+    uint32_t muCount = 0;     // lines since the last one sampled, of the command's own runs
+    std::mutex mCountLock;    // for the lines made outside a run
+    mutable std::mutex mKnownLock;
+    std::string mstrKnown;
     std::mutex mSampledLock;  // one sampled line at a time with the host
     std::mutex mTraceLock;    // one line at a time with the host's trace
   };
+  // Keeps the command's simulator's latest line as text; the caller holds mRunLock.
+  void KeepLastLine();
 
   std::string mstrPath;
   SNetSimHost mHost;

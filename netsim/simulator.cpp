@@ -62,7 +62,7 @@ CSimulator::CSimulator(CTraceOutput* pOutput, const char* pszModelName, std::opt
       mpKernel(std::make_unique<CSmplKernel>(0, pszModelName, pDisplay)),
       mpMessages(std::make_unique<SMessageStore>()) {
   if (uSeed) mpKernel->Random().Seed(*uSeed);
-  TraceLine("SIMOBJ", "Inicio", CTraceText());
+  TraceLine("SIMOBJ", "Inicio", nullptr);
 }
 
 CSimulator::CSimulator(TraceSink sink, const char* pszModelName, std::optional<uint32_t> uSeed, std::FILE* pDisplay)
@@ -71,28 +71,19 @@ CSimulator::CSimulator(TraceSink sink, const char* pszModelName, std::optional<u
       mpKernel(std::make_unique<CSmplKernel>(0, pszModelName, pDisplay)),
       mpMessages(std::make_unique<SMessageStore>()) {
   if (uSeed) mpKernel->Random().Seed(*uSeed);
-  TraceLine("SIMOBJ", "Inicio", CTraceText());
+  TraceLine("SIMOBJ", "Inicio", nullptr);
 }
 
 CSimulator::~CSimulator() = default;
 
-void CSimulator::TraceLine(const char* pszTag, const char* pszLabel, const CTraceText& text) {
-  if (mpOutput == nullptr) return;
-  STraceRecord record;
-  record.SetTag(pszTag);
-  record.head = CTraceText("%14I64d %10s %s ", static_cast<int64_t>(Now()), pszTag, pszLabel);
-  record.body = text;
-  mpOutput->Line(record);
-}
-
 int CSimulator::Schedule(int32_t iEvent, SimTime iDelay, SSimToken* pToken, CSimObject* pDestination) {
   if (mpOutput != nullptr) {
-    STraceRecord record;
-    record.SetTag("SIMOBJ");
-    record.head = CTraceText("%14I64d     SIMOBJ Schedule Evento = %u Tiempo = %10I64d Destino = %s",
-                             static_cast<int64_t>(Now()), static_cast<uint32_t>(iEvent), static_cast<int64_t>(iDelay),
-                             pDestination->Name());
-    mpOutput->Line(record);
+    mLine.pszTag = "SIMOBJ";
+    mLine.head.Set("%14I64d     SIMOBJ Schedule Evento = %u Tiempo = %10I64d Destino = %s", static_cast<int64_t>(Now()),
+                   static_cast<uint32_t>(iEvent), static_cast<int64_t>(iDelay), pDestination->Name());
+    mLine.body.Clear();
+    mbHasLine = true;
+    mpOutput->Line(mLine);
   }
   pToken->mpDestination = pDestination;
   mpKernel->Schedule(iEvent, iDelay, ToKernelToken(pToken));
@@ -105,17 +96,18 @@ int CSimulator::Cause(int32_t& riEvent, SSimToken*& rpToken, CSimObject*& rpDest
   rpToken = FromKernelToken(token);
   rpDestination = rpToken->mpDestination;
   if (mpOutput != nullptr) {
-    STraceRecord record;
-    record.SetTag("SIMOBJ");
-    record.head = CTraceText("%14I64d     SIMOBJ Cause Evento = %u Destino = %s", static_cast<int64_t>(Now()),
-                             static_cast<uint32_t>(riEvent), rpDestination->Name());
-    mpOutput->Line(record);
+    mLine.pszTag = "SIMOBJ";
+    mLine.head.Set("%14I64d     SIMOBJ Cause Evento = %u Destino = %s", static_cast<int64_t>(Now()),
+                   static_cast<uint32_t>(riEvent), rpDestination->Name());
+    mLine.body.Clear();
+    mbHasLine = true;
+    mpOutput->Line(mLine);
   }
   return 0;
 }
 
 void CSimulator::PonObjeto(CSimObject& object) {
-  TraceLine(object.Name(), "PonObjeto", CTraceText());
+  TraceLine(object.Name(), "PonObjeto", nullptr);
   object.Attach(*this);
 }
 

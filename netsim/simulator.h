@@ -112,8 +112,15 @@ class CSimulator {
 
   // True when someone reads the trace.
   bool Tracing() const { return mpOutput != nullptr; }
-  // "%14I64d %10s %s %s": the clock, the tag, the label and the text, sent to the output.
-  void TraceLine(const char* pszTag, const char* pszLabel, const CTraceText& text);
+  // "%14I64d %10s %s %s": the clock, the tag, the label and the text of the format with its
+  // values (none: an empty text), made in the simulator's record and sent to the output.
+  template <class... TArgs>
+  void TraceLine(const char* pszTag, const char* pszLabel, const char* pszFormat, const TArgs&... args);
+  // The record of the latest trace line, none before the first (or after ForgetLastLine). Its
+  // texts name the run's objects: read it only while they exist.
+  const STraceRecord* LastLine() const { return mbHasLine ? &mLine : nullptr; }
+  // Forgets the latest line, when the objects it names are gone before the simulator.
+  void ForgetLastLine() { mbHasLine = false; }
   // Announces the object ("PonObjeto" with its name as tag) and attaches it.
   void PonObjeto(CSimObject& object);
   // Schedules the event to the destination after iDelay ns, with its "Schedule" line (which
@@ -138,14 +145,30 @@ class CSimulator {
   class CSinkOutput;
   std::unique_ptr<CSinkOutput> mpSinkOutput;  // the rendering output of a TraceSink
   CTraceOutput* mpOutput = nullptr;
+  STraceRecord mLine;  // the latest trace line
+  bool mbHasLine = false;
   std::unique_ptr<CSmplKernel> mpKernel;
   struct SMessageStore;
   std::unique_ptr<SMessageStore> mpMessages;
 };
 
 template <class... TArgs>
+void CSimulator::TraceLine(const char* pszTag, const char* pszLabel, const char* pszFormat, const TArgs&... args) {
+  if (mpOutput == nullptr) return;
+  mLine.pszTag = pszTag;
+  mLine.head.Set("%14I64d %10s %s ", static_cast<int64_t>(Now()), pszTag, pszLabel);
+  if (pszFormat != nullptr) {
+    mLine.body.Set(pszFormat, args...);
+  } else {
+    mLine.body.Clear();
+  }
+  mbHasLine = true;
+  mpOutput->Line(mLine);
+}
+
+template <class... TArgs>
 void CSimObject::Trace(const char* pszLabel, const char* pszFormat, const TArgs&... args) {
-  if (mpSimulator->Tracing()) mpSimulator->TraceLine(mszName, pszLabel, CTraceText(pszFormat, args...));
+  mpSimulator->TraceLine(mszName, pszLabel, pszFormat, args...);
 }
 
 }  // namespace tarve

@@ -73,7 +73,7 @@ void CTraceText::AppendTo(std::string& strOut) const {
     const SPlainSpec plain = ReadPlainSpec(strSpec);
     if (plain.bPlain && arg.eKind != EKind::Address) {
       if (arg.eKind == EKind::Text) {
-        AppendPadded(strOut, arg.szText.data(), plain.uWidth);
+        AppendPadded(strOut, arg.pszText, plain.uWidth);
       } else {
         AppendNumber(strOut, arg.eKind == EKind::Unsigned ? static_cast<int64_t>(static_cast<uint32_t>(arg.iValue)) : arg.iValue,
                      plain.uWidth);
@@ -88,7 +88,7 @@ void CTraceText::AppendTo(std::string& strOut) const {
         strOut += Format(strSpec.c_str(), arg.iValue);
         break;
       case EKind::Text:
-        strOut += Format(strSpec.c_str(), arg.szText.data());
+        strOut += Format(strSpec.c_str(), arg.pszText);
         break;
       case EKind::Address:
         strOut += Format(strSpec.c_str(), AddressText(static_cast<uint32_t>(arg.iValue)).c_str());

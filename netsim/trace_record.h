@@ -1,17 +1,17 @@
-// A trace line kept as its parts: the format and the values, copied when the line is made and
-// turned into text only when someone reads it. Most lines of a run are never read (the
-// window shows one in 1002, a batch run none), so a line costs a few copies, not a printf.
+// A trace line kept as its parts: the format and the values, written where the line is made
+// and turned into text only when someone reads it. Most lines of a run are never read (the
+// window shows one in 1002, a batch run none), so a line costs a few stores, not a printf.
 //
-// The formats use only %u (uint32_t), %I64d (int64_t) and %s (a text of at most 15
-// characters: object names, labels, or an address kept as its number), each with an optional
-// width. Rendering gives exactly what Format gives for the same format and values.
+// The formats use only %u (uint32_t), %I64d (int64_t) and %s, each with an optional width.
+// A %s value is kept by its address, so it must outlive the record's reading: the texts of a
+// simulation's lines are literals and the names of the run's objects, which live as long as
+// the run's network (a reader renders the last line before the network goes), or an address
+// kept as its number. Rendering gives exactly what Format gives for the same format and values.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <type_traits>
 
 namespace tarve {
 
@@ -23,15 +23,21 @@ struct STraceAddress {
 class CTraceText {
  public:
   static constexpr size_t MAX_ARGS = 4;
-  // Room for an object name (15 characters) and its terminator.
-  static constexpr size_t TEXT_SIZE = 16;
 
   CTraceText() = default;
   template <class... TArgs>
-  explicit CTraceText(const char* pszFormat, const TArgs&... args) : mpszFormat(pszFormat) {
+  explicit CTraceText(const char* pszFormat, const TArgs&... args) {
+    Set(pszFormat, args...);
+  }
+  // The text becomes the format with these values.
+  template <class... TArgs>
+  void Set(const char* pszFormat, const TArgs&... args) {
     static_assert(sizeof...(TArgs) <= MAX_ARGS, "a trace text has at most four values");
+    mpszFormat = pszFormat;
+    muCount = 0;
     (Add(args), ...);
   }
+  void Clear() { mpszFormat = nullptr; }
 
   bool Empty() const { return mpszFormat == nullptr; }
   void AppendTo(std::string& strOut) const;
@@ -44,19 +50,17 @@ class CTraceText {
  private:
   enum class EKind : uint8_t { Unsigned, Signed64, Text, Address };
   struct SArg {
-    EKind eKind = EKind::Unsigned;
-    int64_t iValue = 0;
-    std::array<char, TEXT_SIZE> szText{};
+    EKind eKind;
+    union {
+      int64_t iValue;
+      const char* pszText;
+    };
   };
 
   void Add(uint32_t u) { Next(EKind::Unsigned).iValue = u; }
   void Add(int64_t i) { Next(EKind::Signed64).iValue = i; }
   void Add(STraceAddress address) { Next(EKind::Address).iValue = address.uAddress; }
-  void Add(const char* psz) {
-    SArg& arg = Next(EKind::Text);
-    const size_t uLength = std::strlen(psz);
-    std::memcpy(arg.szText.data(), psz, uLength < TEXT_SIZE ? uLength : TEXT_SIZE - 1);
-  }
+  void Add(const char* psz) { Next(EKind::Text).pszText = psz; }
   // Only the types above: a value of another type does not compile rather than print wrong.
   template <class T>
   void Add(const T&) = delete;
@@ -68,21 +72,16 @@ class CTraceText {
 
   const char* mpszFormat = nullptr;  // a literal: it outlives every record
   uint8_t muCount = 0;
-  std::array<SArg, MAX_ARGS> mArgs{};
+  std::array<SArg, MAX_ARGS> mArgs;  // the first muCount are set
 };
 
 // One trace line: its tag (an object name, or "SIMOBJ"), and its text as a head and a body,
 // the line being the head followed by the body.
 struct STraceRecord {
-  std::array<char, CTraceText::TEXT_SIZE> szTag{};
+  const char* pszTag = "";
   CTraceText head, body;
 
-  void SetTag(const char* pszTag) {
-    szTag.fill('\0');
-    const size_t uLength = std::strlen(pszTag);
-    std::memcpy(szTag.data(), pszTag, uLength < szTag.size() ? uLength : szTag.size() - 1);
-  }
-  std::string Tag() const { return std::string(szTag.data()); }
+  std::string Tag() const { return std::string(pszTag); }
   std::string Line() const {
     std::string str = head.Render();
     body.AppendTo(str);
@@ -90,8 +89,8 @@ struct STraceRecord {
   }
 };
 
-// Where a simulator's trace lines go. Line is called on the thread that runs the simulation;
-// the record lives only during the call.
+// Where a simulator's trace lines go. Line is called on the thread that runs the simulation,
+// with the simulator's record of its latest line (rewritten by the next line).
 class CTraceOutput {
  public:
   virtual ~CTraceOutput() = default;

@@ -32,8 +32,7 @@ TEST(TraceText, RendersAsFormatDoes) {
       // Flags go the long way, through Format itself.
       {CTraceText("%-4s|%05u|%+I64d", "ab", 42u, int64_t{7}), Format("%-4s|%05u|%+I64d", "ab", 42u, int64_t{7})},
       {CTraceText("100%% of %u", 3u), "100% of 3"},
-      // A text keeps at most the 15 characters of an object name.
-      {CTraceText("[%s]", "ABCDEFGHIJKLMNOPQRS"), "[ABCDEFGHIJKLMNO]"},
+      {CTraceText("[%s]", "ABCDEFGHIJKLMNOPQRS"), "[ABCDEFGHIJKLMNOPQRS]"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text.Render(), c.strExpected);
 }
@@ -42,11 +41,15 @@ TEST(TraceText, RendersAsFormatDoes) {
 
 TEST(TraceRecord, TheLineIsTheHeadThenTheBodyAndTheTagIsKept) {
   STraceRecord record;
-  record.SetTag("N[1]");
-  record.head = CTraceText("%14I64d %10s %s ", int64_t{42}, "N[1]", "Dispatch");
-  record.body = CTraceText("MSJ_A_ENVIAR Canal = %u ", 3u);
+  record.pszTag = "N[1]";
+  record.head.Set("%14I64d %10s %s ", int64_t{42}, "N[1]", "Dispatch");
+  record.body.Set("MSJ_A_ENVIAR Canal = %u ", 3u);
   EXPECT_EQ(record.Tag(), "N[1]");
   EXPECT_EQ(record.Line(), "            42       N[1] Dispatch MSJ_A_ENVIAR Canal = 3 ");
+  // A record is rewritten in place by the next line; an empty body adds nothing.
+  record.head.Set("%14I64d %10s %s ", int64_t{43}, "SIMOBJ", "Inicio");
+  record.body.Clear();
+  EXPECT_EQ(record.Line(), "            43     SIMOBJ Inicio ");
 }
 
 }  // namespace
