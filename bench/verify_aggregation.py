@@ -1,0 +1,480 @@
+#!/usr/bin/python3
+"""Independent check of tarve-cli aggregate and tarve-cli synthetic.
+
+Builds aggregate definitions (.agd), bandwidth shapes (.wsh) and short traces from the real
+traces of the traces folder in a scratch folder, runs
+
+  tarve-cli --no-time aggregate static|dynamic|shaped FILE.agd ... --out FILE.wrk
+  tarve-cli --no-time synthetic sinusoid ... --out FILE.wrk
+  tarve-cli --no-time synthetic shape FILE.wsh ... --out FILE.wrk
+
+over a table of parameter sets, computes what each run should print and write with
+bench/aggregation_model.py and compares stdout, stderr, the exit status and the .wrk bytes.
+One line per case, then "N of M agree"; for a case that differs, the first differing line of
+each output with both sides.
+
+The line that reports how many synthetic samples were clipped to 0 has no fixed text: a run
+passes when it prints the model's lines plus one line, after the synthetic title line, that
+holds the model's count as a whole word (with a count of 0 the line may be left out).
+
+usage: verify_aggregation.py [TARVE-CLI] [--traces DIR] [--self-test] [--keep] [--only TEXT]
+       (defaults: build/release/bin/tarve-cli and ../shared/traces, relative to the
+       repository root, the parent of this script's folder)
+--self-test also runs three deliberately broken copies of the model against the same
+outputs and shows which cases catch each break; it fails when a break goes unnoticed.
+Exit status 1 on any difference.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import aggregation_model as model  # noqa: E402
+
+
+# --------------------------------------------------------------------------------------------
+# inputs
+
+
+def read_lines(path):
+    with open(path, 'r', encoding='latin-1') as f:
+        return f.read().split('\n')[:-1]
+
+
+def write_text(path, text):
+    os.makedirs(os.path.dirname(path) or '.', exist_ok=True)
+    with open(path, 'w', encoding='latin-1', newline='') as f:
+        f.write(text)
+
+
+def make_inputs(work, traces):
+    talk = read_lines(os.path.join(traces, 'talk_mpeg4.wrt'))
+    news = read_lines(os.path.join(traces, 'news_mpeg2.wrt'))
+    lecture = read_lines(os.path.join(traces, 'lecture_h264.wrb'))
+    write_text(os.path.join(work, 'talk.wrt'), '\n'.join(talk) + '\n')
+    write_text(os.path.join(work, 'news.wrt'), '\n'.join(news) + '\n')
+    write_text(os.path.join(work, 'lecture.wrb'), '\n'.join(lecture) + '\n')
+    # an upper-case extension, with a comment header
+    write_text(os.path.join(work, 'LECT.WRB'),
+               '# lecture, first 2000 frames, bytes\n' + '\n'.join(lecture[:2000]) + '\n')
+    # 250 frames (10 s) after a comment line
+    write_text(os.path.join(work, 'short.wrt'), '# talk, first 250 frames\n'
+               + '\n'.join(talk[:250]) + '\n')
+    # bandwidth with fractions, a comment and one empty line (a sample of 0)
+    rate = ['%.3f' % (float(v) * 25 / 7) for v in news[:3000]]
+    rate[100] = ''
+    write_text(os.path.join(work, 'rate.wrk'), '# news / 7 as b/s\n' + '\n'.join(rate) + '\n')
+    # a day of offered bandwidth, one value per hour
+    day = [1.2e6, 0.9e6, 0.7e6, 0.6e6, 0.6e6, 0.8e6, 1.5e6, 3.0e6, 5.5e6, 7.0e6, 7.5e6, 7.2e6,
+           6.8e6, 7.1e6, 7.4e6, 7.0e6, 6.5e6, 6.0e6, 5.8e6, 6.2e6, 5.0e6, 3.5e6, 2.4e6, 1.6e6]
+    write_text(os.path.join(work, 'day.wsh'), '# offered bandwidth (b/s) of each hour\n'
+               + ''.join('%.0f\n' % v for v in day))
+    write_text(os.path.join(work, 'odd.wsh'), '2500000\n4000000.5\n# a remark\n1200000\n'
+               '6000000\n800000\n3300000\n5100000\n')
+    write_text(os.path.join(work, 'neg.wsh'), '# values below 0 are clipped\n2000.5\n-300\n'
+               '150000\n-0.25\n40000\n0.3\n')
+    write_text(os.path.join(work, 'sub', 'talk.wrt'), '\n'.join(talk[:1000]) + '\n')
+
+
+# (name, N, duration, start, exponential)
+AGD = {
+    'double.agd': [('short.wrt', 2, 10.0, 0.0, 0)],
+    'starts.agd': [('talk.wrt', 1, 20.0, 0.0, 0), ('lecture.wrb', 1, 10.0, 30.0, 0)],
+    'overlap.agd': [('news.wrt', 1, 20.0, 5.5, 0), ('lecture.wrb', 0, 100.0, 0.0, 0),
+                    ('talk.wrt', 2, 12.0, 0.0, 0)],
+    'long.agd': [('short.wrt', 1, 25.0, 2.0, 0), ('talk.wrt', 1, 5.0, 0.0, 0)],
+    'exp.agd': [('talk.wrt', 3, 8.0, 4.0, 1), ('LECT.WRB', 2, 6.0, 0.0, 1),
+                ('short.wrt', 1, 3.0, 1.0, 0)],
+    'expcap.agd': [('short.wrt', 4, 100.0, 2.0, 1)],
+    'dyn.agd': [('news.wrt', 1, 100.0, 0.0, 0), ('short.wrt', 0, 100.0, 0.0, 0),
+                ('talk.wrt', 1, 100.0, 0.0, 0), ('lecture.wrb', 3, 100.0, 0.0, 1)],
+    'dynshort.agd': [('short.wrt', 1, 10.0, 0.0, 0)],
+    'dense.agd': [('LECT.WRB', 1, 80.0, 0.0, 0), ('short.wrt', 2, 10.0, 0.0, 0)],
+    'missing.agd': [('missing.wrt', 1, 10.0, 0.0, 0), ('talk.wrt', 1, 10.0, 1.0, 0)],
+    'sub/sub.agd': [('talk.wrt', 1, 30.0, 0.5, 0)],
+    'max.agd': [('short.wrt', 1, 1.0, 0.5 * i, 0) for i in range(51)],
+}
+
+# Written by hand, not by "Save List": times the single-precision reading changes.
+AGD_TEXT = {
+    'single.agd': 'rate.wrk 3 7.77 12.34 0\nLECT.WRB 1 33.333 0.1 0\n',
+    'fraction.agd': 'rate.wrk\t1\t90.0\t0.0\t0\nLECT.WRB\t1\t80.0\t0.0\t0\n',
+}
+
+
+def make_agd(work):
+    for name, entries in AGD.items():
+        write_text(os.path.join(work, name), model.agd_text(entries))
+    for name, text in AGD_TEXT.items():
+        write_text(os.path.join(work, name), text)
+
+
+# --------------------------------------------------------------------------------------------
+# cases: (label, tarve-cli arguments after --no-time, the model's outcome); the runs and
+# the model both work in the scratch folder
+
+
+class Case:
+    def __init__(self, label, args, expect, out, stderr_exact=True):
+        self.label = label
+        self.args = args
+        self.expect = expect        # function () -> model.Outcome
+        self.out = out
+        self.stderr_exact = stderr_exact
+
+
+def aggregate_case(label, kind, agd, out, mean_duration=None, offered=None, total=None,
+                   oversampling=None, shape=None, period=None, folder=None, stderr_exact=True):
+    args = ['aggregate', kind, agd]
+    kw = {}
+    if mean_duration is not None:
+        args += ['--mean-duration', mean_duration]
+        kw['mean_duration'] = float(mean_duration)
+    if offered is not None:
+        args += ['--offered', offered]
+        kw['offered'] = float(offered)
+    if total is not None:
+        args += ['--total', total]
+        kw['total'] = float(total)
+    if oversampling is not None:
+        args += ['--oversampling=' + oversampling]
+        kw['oversampling'] = int(oversampling)
+    if shape is not None:
+        args += ['--shape', shape, '--period', period]
+        kw['shape'] = shape
+        kw['period'] = float(period)
+    args += ['--out', out]
+    return Case(label, args,
+                lambda: model.run_aggregate(kind, agd, out, folder=folder, **kw), out, stderr_exact)
+
+
+def sinusoid_case(label, out, mean, amplitude, period, duration, phase=None, noise=None,
+                  interval=None):
+    args = ['synthetic', 'sinusoid', '--mean', mean, '--amplitude', amplitude, '--period', period]
+    kw = {}
+    if phase is not None:
+        args += ['--phase', phase]
+        kw['phase'] = float(phase)
+    if noise is not None:
+        args += ['--noise', noise[0], noise[1]]
+        kw['u0'], kw['u1'] = float(noise[0]), float(noise[1])
+    args += ['--duration', duration]
+    if interval is not None:
+        args += ['--interval', interval]
+        kw['interval'] = float(interval)
+    args += ['--out', out]
+    return Case(label, args, lambda: model.run_sinusoid(float(mean), float(amplitude), float(period),
+                                                        float(duration), out, **kw), out)
+
+
+def shape_case(label, out, shape, period, oversampling=None, noise=None):
+    args = ['synthetic', 'shape', shape, '--period', period]
+    kw = {}
+    if oversampling is not None:
+        args += ['--oversampling', oversampling]
+        kw['oversampling'] = int(oversampling)
+    if noise is not None:
+        args += ['--noise', noise[0], noise[1]]
+        kw['u0'], kw['u1'] = float(noise[0]), float(noise[1])
+    args += ['--out', out]
+    return Case(label, args, lambda: model.run_shape(shape, float(period), out, **kw), out)
+
+
+def cases(work):
+    abs_day = os.path.join(work, 'day.wsh')
+    a = aggregate_case
+    return [
+        # static
+        a('static N=2 doubles every sample', 'static', 'double.agd', 'st_double.wrk'),
+        a('static later start: zeros between the flows', 'static', 'starts.agd', 'st_starts.wrk'),
+        a('static overlap, an N=0 trace left out', 'static', 'overlap.agd', 'st_overlap.wrk'),
+        a('static flow longer than its trace', 'static', 'long.agd', 'st_long.wrk'),
+        a('static exponential flows', 'static', 'exp.agd', 'st_exp.wrk'),
+        a('static exponential holding times capped', 'static', 'expcap.agd', 'st_expcap.wrk'),
+        a('static single-precision times, .wrk and .WRB', 'static', 'single.agd', 'st_single.wrk'),
+        a('static names resolved in the .agd folder', 'static', 'sub/sub.agd', 'st_sub.wrk'),
+        a('static a missing trace is not added', 'static', 'missing.agd', 'st_missing.wrk'),
+        a('static 51 entries, the last refused', 'static', 'max.agd', 'st_max.wrk',
+          stderr_exact=False),
+        # dynamic
+        a('dynamic oversampling 0', 'dynamic', 'dyn.agd', 'dy_base.wrk', '20', '2e7', '120'),
+        a('dynamic oversampling 1', 'dynamic', 'dyn.agd', 'dy_os1.wrk', '20', '2e7', '120', '1'),
+        a('dynamic oversampling -1', 'dynamic', 'dyn.agd', 'dy_osm1.wrk', '20', '2e7', '120', '-1'),
+        a('dynamic oversampling 2', 'dynamic', 'dyn.agd', 'dy_os2.wrk', '20', '2e7', '60', '2'),
+        a('dynamic oversampling 3', 'dynamic', 'dyn.agd', 'dy_os3.wrk', '12.5', '8e6', '40', '3'),
+        a('dynamic oversampling -4', 'dynamic', 'dyn.agd', 'dy_osm4.wrk', '20', '2e7', '120', '-4'),
+        a('dynamic total cut to whole seconds', 'dynamic', 'dyn.agd', 'dy_cut.wrk', '30', '5e6',
+          '60.9'),
+        a('dynamic flows end before the next arrival', 'dynamic', 'dyn.agd', 'dy_sparse.wrk',
+          '0.5', '1e5', '120'),
+        a('dynamic flows longer than their trace', 'dynamic', 'dynshort.agd', 'dy_long.wrk', '50',
+          '5e5', '100', '2'),
+        a('dynamic one arrival per slot', 'dynamic', 'dense.agd', 'dy_dense.wrk', '2', '1e10',
+          '20'),
+        a('dynamic fractional samples, oversampling -3', 'dynamic', 'fraction.agd',
+          'dy_frac.wrk', '15', '3e6', '90', '-3'),
+        a('dynamic without an offered bandwidth', 'dynamic', 'dyn.agd', 'dy_missing.wrk', '20',
+          None, '120'),
+        # shaped
+        a('shaped day shape, period 5 s', 'shaped', 'dyn.agd', 'sh_day.wrk', '10', shape='day.wsh',
+          period='5'),
+        a('shaped oversampling 2', 'shaped', 'dyn.agd', 'sh_os2.wrk', '10', oversampling='2',
+          shape='day.wsh', period='2.5'),
+        a('shaped oversampling -4', 'shaped', 'dyn.agd', 'sh_osm4.wrk', '10', oversampling='-4',
+          shape='day.wsh', period='5'),
+        a('shaped total not cut to whole seconds', 'shaped', 'fraction.agd', 'sh_odd.wrk', '4',
+          oversampling='3', shape='odd.wsh', period='3.3'),
+        a('shaped default mean duration, shape by full path', 'shaped', 'dyn.agd', 'sh_abs.wrk',
+          shape=abs_day, period='6'),
+        # synthetic sinusoid
+        sinusoid_case('sinusoid', 'sy_base.wrk', '1e6', '4e5', '10', '60'),
+        sinusoid_case('sinusoid amplitude 0 is constant', 'sy_const.wrk', '123456.7', '0', '5', '10'),
+        sinusoid_case('sinusoid 1 s at 0.04 s', 'sy_25.wrk', '5e5', '1e5', '0.4', '1', interval='0.04'),
+        sinusoid_case('sinusoid phase 1.57 with noise', 'sy_phase.wrk', '2e6', '1e6', '20', '30',
+                      phase='1.57', noise=('-50000', '50000')),
+        sinusoid_case('sinusoid below 0 clipped', 'sy_clip.wrk', '1e5', '3e5', '8', '40',
+                      noise=('0', '1000')),
+        sinusoid_case('sinusoid halves in the title line', 'sy_halves.wrk', '777777.5', '12345.5',
+                      '7.0625', '30.555', phase='3.14159', noise=('0.125', '-0.125'),
+                      interval='0.1'),
+        sinusoid_case('sinusoid without a mean', 'sy_missing.wrk', '0', '1e5', '10', '60'),
+        # synthetic shape
+        shape_case('shape', 'sz_day.wrk', 'day.wsh', '3600'),
+        shape_case('shape oversampling 3', 'sz_os3.wrk', 'day.wsh', '0.04', oversampling='3'),
+        shape_case('shape oversampling 3 with noise', 'sz_os3n.wrk', 'day.wsh', '1.5',
+                   oversampling='3', noise=('-1000', '1000')),
+        shape_case('shape below 0 clipped', 'sz_neg.wrk', 'neg.wsh', '1', oversampling='2',
+                   noise=('-0.5', '0.5')),
+        shape_case('shape by full path', 'sz_abs.wrk', abs_day, '60', oversampling='5',
+                   noise=('0', '12345.678')),
+        shape_case('shape without a period', 'sz_missing.wrk', 'day.wsh', '0'),
+    ]
+
+
+# --------------------------------------------------------------------------------------------
+# comparison
+
+
+def first_difference(expected, actual):
+    """(line number, expected line, actual line) of the first differing line, or None."""
+    el, al = expected.split('\n'), actual.split('\n')
+    for i in range(max(len(el), len(al))):
+        e = el[i] if i < len(el) else '<end>'
+        a = al[i] if i < len(al) else '<end>'
+        if e != a:
+            return i + 1, e, a
+    return None
+
+
+def clipped_line_ok(expected_lines, actual_lines, clipped):
+    """The actual log is the expected one plus one line with the count, after the title."""
+    if actual_lines == expected_lines and clipped == 0:
+        return True
+    if len(actual_lines) != len(expected_lines) + 1:
+        return False
+    for i in range(1, len(actual_lines)):
+        if actual_lines[:i] + actual_lines[i + 1:] == expected_lines:
+            if re.search(r'(?<![\d.])%d(?![\d.])' % clipped, actual_lines[i]):
+                return True
+    return False
+
+
+class Run:
+    def __init__(self, status, stdout, stderr, wrk):
+        self.status = status
+        self.stdout = stdout
+        self.stderr = stderr
+        self.wrk = wrk
+
+
+def run_cli(cli, work, case):
+    path = os.path.join(work, case.out)
+    if os.path.exists(path):
+        os.remove(path)
+    try:
+        p = subprocess.run([cli, '--no-time'] + case.args, cwd=work, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=300)
+        status, stdout, stderr = p.returncode, p.stdout.decode('latin-1'), p.stderr.decode('latin-1')
+    except subprocess.TimeoutExpired:
+        status, stdout, stderr = 'timeout', '', ''
+    wrk = None
+    if os.path.exists(path):
+        with open(path, 'rb') as f:
+            wrk = f.read()
+    return Run(status, stdout, stderr, wrk)
+
+
+def compare(case, expected, run):
+    """The differences of one case as text lines (empty when it agrees)."""
+    diffs = []
+    if run.status != expected.status:
+        diffs.append('exit status: model %s, tarve-cli %s' % (expected.status, run.status))
+    exp_out = expected.stdout()
+    if expected.clipped is not None:
+        if not clipped_line_ok(exp_out.split('\n'), run.stdout.split('\n'), expected.clipped):
+            d = first_difference(exp_out, run.stdout)
+            diffs.append('stdout (%d samples clipped) first differs at line %s:\n'
+                         '      model:     %r\n      tarve-cli: %r'
+                         % ((expected.clipped,) + (d if d else ('-', '', ''))))
+    elif run.stdout != exp_out:
+        d = first_difference(exp_out, run.stdout)
+        diffs.append('stdout first differs at line %d:\n      model:     %r\n      tarve-cli: %r' % d)
+    exp_err = expected.stderr()
+    if case.stderr_exact:
+        if run.stderr != exp_err:
+            d = first_difference(exp_err, run.stderr)
+            diffs.append('stderr first differs at line %d:\n      model:     %r\n      tarve-cli: %r' % d)
+    else:
+        for message in expected.messages:
+            text = message.replace('tarve-cli: ', '')
+            if text not in run.stderr:
+                diffs.append('stderr lacks %r: %r' % (text, run.stderr))
+    if expected.wrk is None:
+        if run.wrk is not None:
+            diffs.append('.wrk: the model writes none, tarve-cli wrote %d bytes' % len(run.wrk))
+    elif run.wrk is None:
+        diffs.append('.wrk: not written (model: %d bytes)' % len(expected.wrk))
+    elif run.wrk != expected.wrk:
+        e, a = expected.wrk.decode('latin-1'), run.wrk.decode('latin-1')
+        el, al = e.split('\n'), a.split('\n')
+        ndiff = sum(1 for x, y in zip(el, al) if x != y) + abs(len(el) - len(al))
+        d = first_difference(e, a)
+        diffs.append('.wrk: model %d lines / %d bytes, tarve-cli %d lines / %d bytes, %d lines '
+                     'differ, first at line %d:\n      model:     %r\n      tarve-cli: %r'
+                     % ((len(el) - 1, len(expected.wrk), len(al) - 1, len(run.wrk), ndiff) + d))
+    return diffs
+
+
+def expectation(case):
+    try:
+        return case.expect(), None
+    except model.ModelUndefined as e:
+        return None, str(e)
+
+
+# --------------------------------------------------------------------------------------------
+# deliberately broken models
+
+
+class Broken:
+    """A change to the model for the duration of a with block."""
+
+    def __init__(self, label, target, name, replacement):
+        self.label = label
+        self.target = target
+        self.name = name
+        self.replacement = replacement
+
+    def __enter__(self):
+        self.saved = getattr(self.target, self.name)
+        setattr(self.target, self.name, self.replacement(self.saved))
+
+    def __exit__(self, *exc):
+        setattr(self.target, self.name, self.saved)
+
+
+def _halves_to_even(_saved):
+    def fixed(x, prec, plus=False, space=False):
+        import math
+        if not math.isfinite(x):
+            return _saved(x, prec, plus, space)
+        return '%.*f' % (prec, x)      # the C library's rounding of exact halves
+    return fixed
+
+
+def _seed_one(saved):
+    def seed(self, value):
+        saved(self, 1 if value == 0 else value)
+    return seed
+
+
+def _no_repeat(_saved):
+    def sample_index(position, _g):
+        return position         # a new trace sample in every refined slot
+    return sample_index
+
+
+BREAKS = [
+    Broken('fixed decimals round exact halves to even', model, '_fixed', _halves_to_even),
+    Broken('the dynamic and shaped aggregates seed the source with 1', model.Random15, 'seed',
+           _seed_one),
+    Broken('oversampling K > 1 sends a new trace sample in every slot instead of each one K times',
+           model, '_sample_index', _no_repeat),
+]
+
+
+# --------------------------------------------------------------------------------------------
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('cli', nargs='?', default=os.path.join(root, 'build/release/bin/tarve-cli'))
+    parser.add_argument('--traces', default=os.path.join(root, '../shared/traces'))
+    parser.add_argument('--self-test', action='store_true')
+    parser.add_argument('--keep', action='store_true', help='keep the scratch folder')
+    parser.add_argument('--only', help='run only the cases whose label holds this text')
+    options = parser.parse_args()
+    cli = os.path.abspath(options.cli)
+    if not os.access(cli, os.X_OK):
+        print('cannot run %s' % cli)
+        return 1
+
+    work = tempfile.mkdtemp(prefix='verify_aggregation.')
+    make_inputs(work, os.path.abspath(options.traces))
+    make_agd(work)
+    os.chdir(work)
+    table = [c for c in cases(work) if not options.only or options.only in c.label]
+
+    total = agree = 0
+    runs = []
+    for case in table:
+        run = run_cli(cli, work, case)
+        runs.append(run)
+        expected, undefined = expectation(case)
+        total += 1
+        if expected is None:
+            print('UNDEF  %s: the model cannot tell (%s)' % (case.label, undefined))
+            continue
+        diffs = compare(case, expected, run)
+        size = '%d bytes' % len(run.wrk) if run.wrk is not None else 'no file'
+        notes = ' [model: %s]' % '; '.join(expected.notes) if expected.notes else ''
+        if not diffs:
+            agree += 1
+            print('agree  %s (%d log lines, %s)%s' % (case.label, len(expected.log), size, notes))
+        else:
+            print('DIFFER %s%s' % (case.label, notes))
+            print('    tarve-cli ' + ' '.join(case.args))
+            for d in diffs:
+                print('    ' + d)
+    print('%d of %d agree' % (agree, total))
+    ok = agree == total
+
+    if options.self_test:
+        for broken in BREAKS:
+            caught = []
+            with broken:
+                for case, run in zip(table, runs):
+                    expected, _undefined = expectation(case)
+                    if expected is None or compare(case, expected, run):
+                        caught.append(case.label)
+            print('self-test: %s: %d of %d cases disagree%s'
+                  % (broken.label, len(caught), len(table),
+                     ' (' + '; '.join(caught[:6]) + (', ...' if len(caught) > 6 else '') + ')'
+                     if caught else ''))
+            if not caught:
+                ok = False
+
+    if options.keep or not ok:
+        print('(files kept in %s)' % work)
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+    return 0 if ok else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
