@@ -20,7 +20,7 @@ holds the model's count as a whole word (with a count of 0 the line may be left 
 usage: verify_aggregation.py [TARVE-CLI] [--traces DIR] [--self-test] [--keep] [--only TEXT]
        (defaults: build/release/bin/tarve-cli and ../shared/traces, relative to the
        repository root, the parent of this script's folder)
---self-test also runs three deliberately broken copies of the model against the same
+--self-test also runs four deliberately broken copies of the model against the same
 outputs and shows which cases catch each break; it fails when a break goes unnoticed.
 Exit status 1 on any difference.
 """
@@ -77,6 +77,8 @@ def make_inputs(work, traces):
                '6000000\n800000\n3300000\n5100000\n')
     write_text(os.path.join(work, 'neg.wsh'), '# values below 0 are clipped\n2000.5\n-300\n'
                '150000\n-0.25\n40000\n0.3\n')
+    # odd whole b/s, so that averages of two or four slots end in exact halves
+    write_text(os.path.join(work, 'bytes.wrk'), '\n'.join(lecture[:4000]) + '\n')
     write_text(os.path.join(work, 'sub', 'talk.wrt'), '\n'.join(talk[:1000]) + '\n')
 
 
@@ -94,6 +96,7 @@ AGD = {
                 ('talk.wrt', 1, 100.0, 0.0, 0), ('lecture.wrb', 3, 100.0, 0.0, 1)],
     'dynshort.agd': [('short.wrt', 1, 10.0, 0.0, 0)],
     'dense.agd': [('LECT.WRB', 1, 80.0, 0.0, 0), ('short.wrt', 2, 10.0, 0.0, 0)],
+    'bytes.agd': [('bytes.wrk', 1, 100.0, 0.0, 0), ('short.wrt', 1, 10.0, 0.0, 0)],
     'missing.agd': [('missing.wrt', 1, 10.0, 0.0, 0), ('talk.wrt', 1, 10.0, 1.0, 0)],
     'sub/sub.agd': [('talk.wrt', 1, 30.0, 0.5, 0)],
     'max.agd': [('short.wrt', 1, 1.0, 0.5 * i, 0) for i in range(51)],
@@ -217,6 +220,8 @@ def cases(work):
           '20'),
         a('dynamic fractional samples, oversampling -3', 'dynamic', 'fraction.agd',
           'dy_frac.wrk', '15', '3e6', '90', '-3'),
+        a('dynamic averages ending in halves, oversampling -2', 'dynamic', 'bytes.agd',
+          'dy_halves.wrk', '6', '2e5', '80', '-2'),
         a('dynamic without an offered bandwidth', 'dynamic', 'dyn.agd', 'dy_missing.wrk', '20',
           None, '120'),
         # shaped
@@ -226,6 +231,8 @@ def cases(work):
           shape='day.wsh', period='2.5'),
         a('shaped oversampling -4', 'shaped', 'dyn.agd', 'sh_osm4.wrk', '10', oversampling='-4',
           shape='day.wsh', period='5'),
+        a('shaped averages ending in halves, oversampling -4', 'shaped', 'bytes.agd',
+          'sh_halves.wrk', '5', oversampling='-4', shape='odd.wsh', period='1.25'),
         a('shaped total not cut to whole seconds', 'shaped', 'fraction.agd', 'sh_odd.wrk', '4',
           oversampling='3', shape='odd.wsh', period='3.3'),
         a('shaped default mean duration, shape by full path', 'shaped', 'dyn.agd', 'sh_abs.wrk',
@@ -357,6 +364,71 @@ def expectation(case):
 
 
 # --------------------------------------------------------------------------------------------
+# properties of tarve-cli's own files, checked without the model
+
+
+def wrk_values(run):
+    return [float(v) for v in run.wrk.decode('ascii').split('\n')[:-1]] if run.wrk else None
+
+
+def frame_rates(path):
+    """b/s of a frame-size file in bits, one frame per 0.04 s, comment lines left out."""
+    return [float(int(float(v) / 0.04)) for v in read_lines(path) if not v.startswith('#')]
+
+
+def properties(work, by_out, rerun):
+    """(label, holds, detail) of each property whose runs are in by_out (output name -> Run)."""
+    results = []
+
+    def check(label, outs, test):
+        runs = [by_out.get(o) for o in outs]
+        if any(r is None for r in runs):
+            return
+        if any(r.wrk is None for r in runs):
+            results.append((label, False, 'a file is missing'))
+            return
+        detail = test(*[wrk_values(r) for r in runs])
+        results.append((label, detail is None, detail))
+
+    def first_bad(pairs):
+        for i, (e, a) in enumerate(pairs):
+            if e != a:
+                return 'line %d: expected %r, tarve-cli %r' % (i + 1, e, a)
+        return None
+
+    short = frame_rates(os.path.join(work, 'short.wrt'))
+    check('static N=2 is twice the trace', ['st_double.wrk'],
+          lambda v: 'length %d, trace %d' % (len(v), len(short)) if len(v) != len(short)
+          else first_bad(zip([2 * x for x in short], v)))
+    check('static later start: slots 500 to 749 are 0, the others not', ['st_starts.wrk'],
+          lambda v: 'length %d' % len(v) if len(v) != 1000
+          else first_bad((x == 0, 500 <= i < 750) for i, x in enumerate(v)))
+    check('dynamic oversampling 0, 1 and -1 write the same file',
+          ['dy_base.wrk', 'dy_os1.wrk', 'dy_osm1.wrk'],
+          lambda a, b, c: first_bad(zip(a, b)) or first_bad(zip(a, c))
+          or (None if len(a) == len(b) == len(c) else 'lengths differ'))
+    check('dynamic oversampling -4 averages four slots of oversampling 0',
+          ['dy_base.wrk', 'dy_osm4.wrk'],
+          lambda a, b: 'lengths %d and %d' % (len(a), len(b)) if len(b) != len(a) // 4
+          else first_bad(zip([float(model.cformat('%.0f', sum(a[4 * j:4 * j + 4]) / 4))
+                              for j in range(len(b))], b)))
+    check('sinusoid of 1 s at 0.04 s has 25 samples', ['sy_25.wrk'],
+          lambda v: None if len(v) == 25 else '%d samples' % len(v))
+    check('sinusoid of amplitude 0 is trunc(mean)', ['sy_const.wrk'],
+          lambda v: 'length %d' % len(v) if len(v) != 250 else first_bad(zip([123456.0] * 250, v)))
+    day = [float(x) for x in read_lines(os.path.join(work, 'day.wsh')) if not x.startswith('#')]
+    check('shape oversampling 3 repeats every value three times', ['sz_os3.wrk'],
+          lambda v: first_bad(zip([x for x in day for _ in range(3)], v))
+          or (None if len(v) == 72 else 'length %d' % len(v)))
+    if 'dy_base.wrk' in by_out and by_out['dy_base.wrk'].wrk is not None:
+        again = rerun('dy_base.wrk')
+        same = again.wrk == by_out['dy_base.wrk'].wrk and again.stdout == by_out['dy_base.wrk'].stdout
+        results.append(('dynamic: a second run writes the same file and log', same,
+                        None if same else 'the second run differs'))
+    return results
+
+
+# --------------------------------------------------------------------------------------------
 # deliberately broken models
 
 
@@ -398,7 +470,15 @@ def _no_repeat(_saved):
     return sample_index
 
 
+def _start_first(saved):
+    def read_agd(path):
+        # the start read before the duration
+        return [(name, n, start, duration, flag) for name, n, duration, start, flag in saved(path)]
+    return read_agd
+
+
 BREAKS = [
+    Broken('an .agd line read as name, N, start, duration, flag', model, 'read_agd', _start_first),
     Broken('fixed decimals round exact halves to even', model, '_fixed', _halves_to_even),
     Broken('the dynamic and shaped aggregates seed the source with 1', model.Random15, 'seed',
            _seed_one),
@@ -453,6 +533,16 @@ def main():
                 print('    ' + d)
     print('%d of %d agree' % (agree, total))
     ok = agree == total
+
+    by_out = {case.out: run for case, run in zip(table, runs)}
+    by_case = {case.out: case for case in table}
+    held = 0
+    results = properties(work, by_out, lambda out: run_cli(cli, work, by_case[out]))
+    for label, holds, detail in results:
+        held += holds
+        print('%s %s%s' % ('holds ' if holds else 'FAILS ', label, '' if holds else ': ' + detail))
+    print('%d of %d properties hold' % (held, len(results)))
+    ok = ok and held == len(results)
 
     if options.self_test:
         for broken in BREAKS:
