@@ -79,7 +79,8 @@ def make_inputs(work, traces):
                '150000\n-0.25\n40000\n0.3\n')
     # odd whole b/s, so that averages of two or four slots end in exact halves
     write_text(os.path.join(work, 'bytes.wrk'), '\n'.join(lecture[:4000]) + '\n')
-    write_text(os.path.join(work, 'sub', 'talk.wrt'), '\n'.join(talk[:1000]) + '\n')
+    # not the talk.wrt of the scratch folder: a name is taken from the .agd file's folder
+    write_text(os.path.join(work, 'sub', 'talk.wrt'), '\n'.join(news[:1000]) + '\n')
 
 
 # (name, N, duration, start, exponential)
