@@ -36,6 +36,11 @@ class ModelUndefined(Exception):
     """The inputs reach a case the definitions leave undefined (the checker avoids them)."""
 
 
+class NoFlows(Exception):
+    """The mean rate of the traces is 0: no number of flows offers the bandwidth. The command
+    refuses with a message of its own choosing."""
+
+
 # --------------------------------------------------------------------------------------------
 # the 15-bit source
 
@@ -375,6 +380,8 @@ def _flow_aggregate(loads, mean_duration, total, step, oversampling, rng, offere
     for load in traces:
         m = m + sample_mean(load.samples, load.count)
     m = m / count_l
+    if m == 0:
+        raise NoFlows()
     rng.seed(0)
     active = []         # ordered by end
     t = 0.0
@@ -455,8 +462,9 @@ def aggregate_results(values):
 
 
 class Outcome:
-    """What a run prints and writes: stdout lines, stderr messages (None where the model
-    cannot tell), the .wrk bytes (None when no file is written) and the exit status."""
+    """What a run prints and writes: stdout lines, stderr messages, the .wrk bytes (None when
+    no file is written) and the exit status (None for a run that shows a message and goes on
+    to write its file: whether that is a failure is the command line's own choice)."""
 
     def __init__(self):
         self.log = []
@@ -465,9 +473,12 @@ class Outcome:
         self.status = 0
         self.notes = []
         self.clipped = None
+        self.unknown_message = False    # a message whose text the model does not know
 
     def message(self, text, icon):
         self.messages.append(('tarve-cli: ' if icon in ('error', 'warning') else '') + text)
+        if self.status == 0:
+            self.status = None
 
     def stderr(self):
         return ''.join(m + '\n' for m in self.messages)
@@ -555,16 +566,27 @@ class CompositeAggregation:
             out.message('Please, introduce parameters for dynamic aggregation', 'warning')
             out.status = 1
             return False
-        self.aggregate = dynamic_aggregate(self.loads, mean_duration, offered,
-                                           trunc_int(total), self.rng, oversampling,
-                                           notes=out.notes)
+        try:
+            self.aggregate = dynamic_aggregate(self.loads, mean_duration, offered,
+                                               trunc_int(total), self.rng, oversampling,
+                                               notes=out.notes)
+        except NoFlows:
+            out.unknown_message = True
+            out.status = 1
+            return False
         self.finish(out)
         return True
 
     def shaped(self, mean_duration, shape, shape_period, oversampling, out):
-        self.aggregate = shaped_aggregate(self.loads, mean_duration, shape, shape_period,
-                                          self.rng, oversampling, notes=out.notes)
+        try:
+            self.aggregate = shaped_aggregate(self.loads, mean_duration, shape, shape_period,
+                                              self.rng, oversampling, notes=out.notes)
+        except NoFlows:
+            out.unknown_message = True
+            out.status = 1
+            return False
         self.finish(out)
+        return True
 
 
 def run_aggregate(kind, agd, out_path, folder=None, mean_duration=100.0, offered=0.0, total=0.0,
@@ -586,7 +608,8 @@ def run_aggregate(kind, agd, out_path, folder=None, mean_duration=100.0, offered
         if values is None:
             out.status = 1
             return out
-        window.shaped(mean_duration, values, period, oversampling, out)
+        if not window.shaped(mean_duration, values, period, oversampling, out):
+            return out
     write_aggregate(window.aggregate, out_path, out)
     return out
 

@@ -13,7 +13,8 @@ bench/aggregation_model.py and compares stdout, stderr, the exit status and the 
 One line per case, then "N of M agree"; for a case that differs, the first differing line of
 each output with both sides.
 
-The line that reports how many synthetic samples were clipped to 0 has no fixed text: a run
+A run that refuses an aggregate whose traces have a mean rate of 0 passes with any message on
+stderr, exit status 1 and no file. The line that reports how many synthetic samples were clipped to 0 has no fixed text: a run
 passes when it prints the model's lines plus one line, after the synthetic title line, that
 holds the model's count as a whole word (with a count of 0 the line may be left out).
 
@@ -77,6 +78,12 @@ def make_inputs(work, traces):
                '6000000\n800000\n3300000\n5100000\n')
     write_text(os.path.join(work, 'neg.wsh'), '# values below 0 are clipped\n2000.5\n-300\n'
                '150000\n-0.25\n40000\n0.3\n')
+    # CR LF line ends, and a last line without a line end
+    write_text(os.path.join(work, 'crlf.wrt'), '# CR LF\r\n' + '\r\n'.join(news[:400]) + '\r\n')
+    write_text(os.path.join(work, 'nolf.wrk'), '\n'.join(lecture[:300]))
+    write_text(os.path.join(work, 'crlf.wsh'), '# CR LF\r\n1500000\r\n2500000.75\r\n900000\r\n')
+    # a trace of zeros: no number of its flows offers a bandwidth
+    write_text(os.path.join(work, 'zero.wrk'), '0\n0\n0\n0\n')
     # odd whole b/s, so that averages of two or four slots end in exact halves
     write_text(os.path.join(work, 'bytes.wrk'), '\n'.join(lecture[:4000]) + '\n')
     # not the talk.wrt of the scratch folder: a name is taken from the .agd file's folder
@@ -98,6 +105,8 @@ AGD = {
     'dynshort.agd': [('short.wrt', 1, 10.0, 0.0, 0)],
     'dense.agd': [('LECT.WRB', 1, 80.0, 0.0, 0), ('short.wrt', 2, 10.0, 0.0, 0)],
     'bytes.agd': [('bytes.wrk', 1, 100.0, 0.0, 0), ('short.wrt', 1, 10.0, 0.0, 0)],
+    'ends.agd': [('crlf.wrt', 1, 16.0, 0.0, 0), ('nolf.wrk', 2, 12.0, 2.0, 0)],
+    'zero.agd': [('zero.wrk', 1, 10.0, 0.0, 0)],
     'missing.agd': [('missing.wrt', 1, 10.0, 0.0, 0), ('talk.wrt', 1, 10.0, 1.0, 0)],
     'sub/sub.agd': [('talk.wrt', 1, 30.0, 0.5, 0)],
     'max.agd': [('short.wrt', 1, 1.0, 0.5 * i, 0) for i in range(51)],
@@ -201,6 +210,7 @@ def cases(work):
         a('static exponential holding times capped', 'static', 'expcap.agd', 'st_expcap.wrk'),
         a('static single-precision times, .wrk and .WRB', 'static', 'single.agd', 'st_single.wrk'),
         a('static names resolved in the .agd folder', 'static', 'sub/sub.agd', 'st_sub.wrk'),
+        a('static CR LF lines and a last line without LF', 'static', 'ends.agd', 'st_ends.wrk'),
         a('static a missing trace is not added', 'static', 'missing.agd', 'st_missing.wrk'),
         a('static 51 entries, the last refused', 'static', 'max.agd', 'st_max.wrk',
           stderr_exact=False),
@@ -208,10 +218,12 @@ def cases(work):
         a('dynamic oversampling 0', 'dynamic', 'dyn.agd', 'dy_base.wrk', '20', '2e7', '120'),
         a('dynamic oversampling 1', 'dynamic', 'dyn.agd', 'dy_os1.wrk', '20', '2e7', '120', '1'),
         a('dynamic oversampling -1', 'dynamic', 'dyn.agd', 'dy_osm1.wrk', '20', '2e7', '120', '-1'),
-        a('dynamic oversampling 2', 'dynamic', 'dyn.agd', 'dy_os2.wrk', '20', '2e7', '60', '2'),
-        a('dynamic oversampling 3', 'dynamic', 'dyn.agd', 'dy_os3.wrk', '12.5', '8e6', '40', '3'),
+        a('dynamic oversampling 2', 'dynamic', 'dyn.agd', 'dy_os2.wrk', '6', '2e7', '60', '2'),
+        a('dynamic oversampling 3', 'dynamic', 'dyn.agd', 'dy_os3.wrk', '4', '2e7', '45', '3'),
         a('dynamic oversampling -4', 'dynamic', 'dyn.agd', 'dy_osm4.wrk', '20', '2e7', '120', '-4'),
-        a('dynamic total cut to whole seconds', 'dynamic', 'dyn.agd', 'dy_cut.wrk', '30', '5e6',
+        a('dynamic oversampling -4 of a slot count not divisible by 4', 'dynamic', 'dyn.agd',
+          'dy_osm4b.wrk', '7', '2e7', '61', '-4'),
+        a('dynamic total cut to whole seconds', 'dynamic', 'dyn.agd', 'dy_cut.wrk', '5', '2e7',
           '60.9'),
         a('dynamic flows end before the next arrival', 'dynamic', 'dyn.agd', 'dy_sparse.wrk',
           '0.5', '1e5', '120'),
@@ -223,14 +235,18 @@ def cases(work):
           'dy_frac.wrk', '15', '3e6', '90', '-3'),
         a('dynamic averages ending in halves, oversampling -2', 'dynamic', 'bytes.agd',
           'dy_halves.wrk', '6', '2e5', '80', '-2'),
+        a('dynamic of a trace whose mean is 0 is refused', 'dynamic', 'zero.agd', 'dy_zero.wrk',
+          '5', '1e6', '10', stderr_exact=False),
+        a('shaped of a trace whose mean is 0 is refused', 'shaped', 'zero.agd', 'sh_zero.wrk',
+          '5', shape='day.wsh', period='1', stderr_exact=False),
         a('dynamic without an offered bandwidth', 'dynamic', 'dyn.agd', 'dy_missing.wrk', '20',
           None, '120'),
         # shaped
-        a('shaped day shape, period 5 s', 'shaped', 'dyn.agd', 'sh_day.wrk', '10', shape='day.wsh',
+        a('shaped day shape, period 5 s', 'shaped', 'dyn.agd', 'sh_day.wrk', '3', shape='day.wsh',
           period='5'),
-        a('shaped oversampling 2', 'shaped', 'dyn.agd', 'sh_os2.wrk', '10', oversampling='2',
+        a('shaped oversampling 2', 'shaped', 'dyn.agd', 'sh_os2.wrk', '3', oversampling='2',
           shape='day.wsh', period='2.5'),
-        a('shaped oversampling -4', 'shaped', 'dyn.agd', 'sh_osm4.wrk', '10', oversampling='-4',
+        a('shaped oversampling -4', 'shaped', 'dyn.agd', 'sh_osm4.wrk', '3', oversampling='-4',
           shape='day.wsh', period='5'),
         a('shaped averages ending in halves, oversampling -4', 'shaped', 'bytes.agd',
           'sh_halves.wrk', '5', oversampling='-4', shape='odd.wsh', period='1.25'),
@@ -257,6 +273,8 @@ def cases(work):
                    oversampling='3', noise=('-1000', '1000')),
         shape_case('shape below 0 clipped', 'sz_neg.wrk', 'neg.wsh', '1', oversampling='2',
                    noise=('-0.5', '0.5')),
+        shape_case('shape with CR LF lines', 'sz_crlf.wrk', 'crlf.wsh', '2', oversampling='4',
+                   noise=('-10', '10')),
         shape_case('shape by full path', 'sz_abs.wrk', abs_day, '60', oversampling='5',
                    noise=('0', '12345.678')),
         shape_case('shape without a period', 'sz_missing.wrk', 'day.wsh', '0'),
@@ -319,7 +337,9 @@ def run_cli(cli, work, case):
 def compare(case, expected, run):
     """The differences of one case as text lines (empty when it agrees)."""
     diffs = []
-    if run.status != expected.status:
+    if expected.status is None:
+        pass
+    elif run.status != expected.status:
         diffs.append('exit status: model %s, tarve-cli %s' % (expected.status, run.status))
     exp_out = expected.stdout()
     if expected.clipped is not None:
@@ -341,6 +361,8 @@ def compare(case, expected, run):
             text = message.replace('tarve-cli: ', '')
             if text not in run.stderr:
                 diffs.append('stderr lacks %r: %r' % (text, run.stderr))
+        if expected.unknown_message and not run.stderr.strip():
+            diffs.append('stderr: no message (the model expects one of the command\'s choosing)')
     if expected.wrk is None:
         if run.wrk is not None:
             diffs.append('.wrk: the model writes none, tarve-cli wrote %d bytes' % len(run.wrk))
@@ -513,6 +535,7 @@ def main():
 
     total = agree = 0
     runs = []
+    agreeing = set()
     for case in table:
         run = run_cli(cli, work, case)
         runs.append(run)
@@ -526,6 +549,7 @@ def main():
         notes = ' [model: %s]' % '; '.join(expected.notes) if expected.notes else ''
         if not diffs:
             agree += 1
+            agreeing.add(case.label)
             print('agree  %s (%d log lines, %s)%s' % (case.label, len(expected.log), size, notes))
         else:
             print('DIFFER %s%s' % (case.label, notes))
@@ -547,14 +571,17 @@ def main():
 
     if options.self_test:
         for broken in BREAKS:
+            # only the cases that agree with the model as it is can show a break
             caught = []
             with broken:
                 for case, run in zip(table, runs):
+                    if case.label not in agreeing:
+                        continue
                     expected, _undefined = expectation(case)
                     if expected is None or compare(case, expected, run):
                         caught.append(case.label)
-            print('self-test: %s: %d of %d cases disagree%s'
-                  % (broken.label, len(caught), len(table),
+            print('self-test: %s: %d of the %d agreeing cases disagree%s'
+                  % (broken.label, len(caught), len(agreeing),
                      ' (' + '; '.join(caught[:6]) + (', ...' if len(caught) > 6 else '') + ')'
                      if caught else ''))
             if not caught:
