@@ -13,10 +13,14 @@ bench/aggregation_model.py and compares stdout, stderr, the exit status and the 
 One line per case, then "N of M agree"; for a case that differs, the first differing line of
 each output with both sides.
 
-A run that refuses an aggregate whose traces have a mean rate of 0 passes with any message on
-stderr, exit status 1 and no file. The line that reports how many synthetic samples were clipped to 0 has no fixed text: a run
-passes when it prints the model's lines plus one line, after the synthetic title line, that
-holds the model's count as a whole word (with a count of 0 the line may be left out).
+Where the text of a message or a log line is the command's own choice, the check is looser:
+- a run that refuses an aggregate whose traces have a mean rate of 0 passes with any message
+  on stderr, exit status 1 and no file;
+- the line that reports how many synthetic samples were clipped to 0: a run passes when it
+  prints the model's lines plus one line, after the synthetic title line, that holds the
+  model's count as a whole word (with a count of 0 the line may be left out);
+- the exit status of a run that shows a message and still writes its file is not compared.
+Besides, a few properties of tarve-cli's own files are checked without the model.
 
 usage: verify_aggregation.py [TARVE-CLI] [--traces DIR] [--self-test] [--keep] [--only TEXT]
        (defaults: build/release/bin/tarve-cli and ../shared/traces, relative to the
@@ -26,6 +30,7 @@ outputs and shows which cases catch each break; it fails when a break goes unnot
 Exit status 1 on any difference.
 """
 import argparse
+import math
 import os
 import re
 import shutil
@@ -106,6 +111,7 @@ AGD = {
     'dense.agd': [('LECT.WRB', 1, 80.0, 0.0, 0), ('short.wrt', 2, 10.0, 0.0, 0)],
     'bytes.agd': [('bytes.wrk', 1, 100.0, 0.0, 0), ('short.wrt', 1, 10.0, 0.0, 0)],
     'ends.agd': [('crlf.wrt', 1, 16.0, 0.0, 0), ('nolf.wrk', 2, 12.0, 2.0, 0)],
+    'manyexp.agd': [('rate.wrk', 20, 30.0, 5.0, 1), ('nolf.wrk', 7, 4.0, 10.0, 1)],
     'zero.agd': [('zero.wrk', 1, 10.0, 0.0, 0)],
     'missing.agd': [('missing.wrt', 1, 10.0, 0.0, 0), ('talk.wrt', 1, 10.0, 1.0, 0)],
     'sub/sub.agd': [('talk.wrt', 1, 30.0, 0.5, 0)],
@@ -209,6 +215,7 @@ def cases(work):
         a('static exponential flows', 'static', 'exp.agd', 'st_exp.wrk'),
         a('static exponential holding times capped', 'static', 'expcap.agd', 'st_expcap.wrk'),
         a('static single-precision times, .wrk and .WRB', 'static', 'single.agd', 'st_single.wrk'),
+        a('static twenty exponential fractional flows', 'static', 'manyexp.agd', 'st_many.wrk'),
         a('static names resolved in the .agd folder', 'static', 'sub/sub.agd', 'st_sub.wrk'),
         a('static CR LF lines and a last line without LF', 'static', 'ends.agd', 'st_ends.wrk'),
         a('static a missing trace is not added', 'static', 'missing.agd', 'st_missing.wrk'),
@@ -239,6 +246,8 @@ def cases(work):
           '5', '1e6', '10', stderr_exact=False),
         a('shaped of a trace whose mean is 0 is refused', 'shaped', 'zero.agd', 'sh_zero.wrk',
           '5', shape='day.wsh', period='1', stderr_exact=False),
+        a('dynamic, fifty fractional flows at a time, oversampling 4', 'dynamic', 'fraction.agd',
+          'dy_many.wrk', '20', '1.7e7', '300', '4'),
         a('dynamic without an offered bandwidth', 'dynamic', 'dyn.agd', 'dy_missing.wrk', '20',
           None, '120'),
         # shaped
@@ -474,7 +483,6 @@ class Broken:
 
 def _halves_to_even(_saved):
     def fixed(x, prec, plus=False, space=False):
-        import math
         if not math.isfinite(x):
             return _saved(x, prec, plus, space)
         return '%.*f' % (prec, x)      # the C library's rounding of exact halves
