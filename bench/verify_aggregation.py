@@ -248,6 +248,10 @@ def cases(work):
           '5', shape='day.wsh', period='1', stderr_exact=False),
         a('dynamic, fifty fractional flows at a time, oversampling 4', 'dynamic', 'fraction.agd',
           'dy_many.wrk', '20', '1.7e7', '300', '4'),
+        a('dynamic, 400000 slots of fractional flows, oversampling 8', 'dynamic', 'fraction.agd',
+          'dy_large.wrk', '20', '7e6', '2000', '8'),
+        a('shaped, 300000 slots, oversampling 5', 'shaped', 'dyn.agd', 'sh_large.wrk', '15',
+          oversampling='5', shape='day.wsh', period='100'),
         a('dynamic without an offered bandwidth', 'dynamic', 'dyn.agd', 'dy_missing.wrk', '20',
           None, '120'),
         # shaped
