@@ -359,6 +359,21 @@ def _sample_index(position, g):
     return position // g
 
 
+def _slot_sum(active, g):
+    """The slot's sum over the active flows in list order, each flow moved on by one slot;
+    with the number of flows past the end of their trace, which add 0."""
+    s = 0.0
+    past = 0
+    for flow in active:
+        index = _sample_index(flow.position, g)
+        if index < flow.count:
+            s = s + flow.samples[index]
+        else:
+            past += 1
+        flow.position += 1
+    return s, past
+
+
 class _Flow:
     __slots__ = ('samples', 'count', 'end', 'position')
 
@@ -410,14 +425,8 @@ def _flow_aggregate(loads, mean_duration, total, step, oversampling, rng, offere
             active.insert(i, flow)
         while active and active[0].end <= t:
             active.pop(0)
-        s = 0.0
-        for flow in active:
-            index = _sample_index(flow.position, g)
-            if index < flow.count:
-                s = s + flow.samples[index]
-            else:
-                beyond += 1
-            flow.position += 1
+        s, past = _slot_sum(active, g)
+        beyond += past
         if k < slots:
             out.append(s)
         k += 1
@@ -470,6 +479,7 @@ class Outcome:
         self.log = []
         self.messages = []
         self.wrk = None
+        self.values = None              # the aggregate the .wrk file is written from
         self.status = 0
         self.notes = []
         self.clipped = None
@@ -506,6 +516,7 @@ def write_aggregate(values, path, out):
         out.message('There is not aggregate to write', 'warning')
         out.status = 1
         return
+    out.values = list(values)
     out.wrk = write_numbers_column(values)
     out.log.append(cformat('Writing aggregate workload %s...', path))
 

@@ -20,12 +20,15 @@ Where the text of a message or a log line is the command's own choice, the check
   prints the model's lines plus one line, after the synthetic title line, that holds the
   model's count as a whole word (with a count of 0 the line may be left out);
 - the exit status of a run that shows a message and still writes its file is not compared.
+Every run that writes a file is repeated with --csv, and the rates of the chart numbers' first
+section are compared with the model's aggregate as doubles, bit for bit (the .wrk file's "%.0f"
+hides the order of a sum).
 Besides, a few properties of tarve-cli's own files are checked without the model.
 
 usage: verify_aggregation.py [TARVE-CLI] [--traces DIR] [--self-test] [--keep] [--only TEXT]
        (defaults: build/release/bin/tarve-cli and ../shared/traces, relative to the
        repository root, the parent of this script's folder)
---self-test also runs four deliberately broken copies of the model against the same
+--self-test also runs five deliberately broken copies of the model against the same
 outputs and shows which cases catch each break; it fails when a break goes unnoticed.
 Exit status 1 on any difference.
 """
@@ -400,6 +403,51 @@ def expectation(case):
 
 
 # --------------------------------------------------------------------------------------------
+# the aggregate's values bit for bit, through the chart numbers of --csv: its first section,
+# "# Aggregate" and a header line, has one "time,rate" row per slot; the rates are printed so
+# that they read back as the same doubles
+
+
+def csv_rates(path):
+    try:
+        with open(path, 'r', encoding='latin-1') as f:
+            lines = f.read().split('\n')
+    except OSError:
+        return None
+    if len(lines) < 2 or lines[0] != '# Aggregate':
+        return None
+    rates = []
+    for line in lines[2:]:
+        if not line or line.startswith('#'):
+            break
+        rates.append(float(line.split(',')[1]))
+    return rates
+
+
+def run_csv(cli, work, case):
+    """The rates of the case's run with --csv, None when there are none."""
+    csv = os.path.join(work, 'exact.csv')
+    if os.path.exists(csv):
+        os.remove(csv)
+    run_cli(cli, work, Case(case.label, case.args + ['--csv', 'exact.csv'], case.expect, case.out))
+    return csv_rates(csv)
+
+
+def compare_exact(rates, expected):
+    """None when the --csv rates are the model's doubles, else the difference as text."""
+    if rates is None:
+        return 'no "# Aggregate" section in the --csv file'
+    if len(rates) != len(expected.values):
+        return '%d rates, model %d' % (len(rates), len(expected.values))
+    bad = [i for i, (e, a) in enumerate(zip(expected.values, rates)) if e != a]
+    if bad:
+        i = bad[0]
+        return '%d of %d rates differ, first in slot %d: model %r, tarve-cli %r' % (
+            len(bad), len(rates), i, expected.values[i], rates[i])
+    return None
+
+
+# --------------------------------------------------------------------------------------------
 # properties of tarve-cli's own files, checked without the model
 
 
@@ -512,6 +560,21 @@ def _start_first(saved):
     return read_agd
 
 
+def _reversed_sum(_saved):
+    def slot_sum(active, g):
+        s = 0.0
+        past = 0
+        for flow in reversed(active):     # the flows that end last first
+            index = model._sample_index(flow.position, g)
+            if index < flow.count:
+                s = s + flow.samples[index]
+            else:
+                past += 1
+            flow.position += 1
+        return s, past
+    return slot_sum
+
+
 BREAKS = [
     Broken('an .agd line read as name, N, start, duration, flag', model, 'read_agd', _start_first),
     Broken('fixed decimals round exact halves to even', model, '_fixed', _halves_to_even),
@@ -519,6 +582,8 @@ BREAKS = [
            _seed_one),
     Broken('oversampling K > 1 sends a new trace sample in every slot instead of each one K times',
            model, '_sample_index', _no_repeat),
+    Broken('a slot sums its active flows from the last to end to the first', model, '_slot_sum',
+           _reversed_sum),
 ]
 
 
@@ -571,6 +636,23 @@ def main():
     print('%d of %d agree' % (agree, total))
     ok = agree == total
 
+    exact_total = exact_agree = 0
+    exact_rates = {}
+    for case in table:
+        expected, _undefined = expectation(case)
+        if expected is None or expected.values is None:
+            continue
+        exact_total += 1
+        exact_rates[case.label] = run_csv(cli, work, case)
+        detail = compare_exact(exact_rates[case.label], expected)
+        if detail is None:
+            exact_agree += 1
+        else:
+            agreeing.discard(case.label)
+            print('DIFFER %s, bit for bit through --csv: %s' % (case.label, detail))
+    print('%d of %d aggregates agree bit for bit through --csv' % (exact_agree, exact_total))
+    ok = ok and exact_agree == exact_total
+
     by_out = {case.out: run for case, run in zip(table, runs)}
     by_case = {case.out: case for case in table}
     held = 0
@@ -583,14 +665,17 @@ def main():
 
     if options.self_test:
         for broken in BREAKS:
-            # only the cases that agree with the model as it is can show a break
+            # only the cases that agree with the model as it is (also bit for bit, where
+            # compared) can show a break
             caught = []
             with broken:
                 for case, run in zip(table, runs):
                     if case.label not in agreeing:
                         continue
                     expected, _undefined = expectation(case)
-                    if expected is None or compare(case, expected, run):
+                    if (expected is None or compare(case, expected, run)
+                            or (case.label in exact_rates and (expected.values is None or compare_exact(
+                                exact_rates[case.label], expected)))):
                         caught.append(case.label)
             print('self-test: %s: %d of the %d agreeing cases disagree%s'
                   % (broken.label, len(caught), len(agreeing),
