@@ -25,9 +25,11 @@ section are compared with the model's aggregate as doubles, bit for bit (the .wr
 hides the order of a sum).
 Besides, a few properties of tarve-cli's own files are checked without the model.
 
-usage: verify_aggregation.py [TARVE-CLI] [--traces DIR] [--self-test] [--keep] [--only TEXT]
-       (defaults: build/release/bin/tarve-cli and ../shared/traces, relative to the
-       repository root, the parent of this script's folder)
+usage: verify_aggregation.py [TARVE-CLI] [--traces DIR] [--samples DIR] [--self-test] [--keep]
+                             [--only TEXT]
+       (defaults: build/release/bin/tarve-cli, ../shared/traces and samples, relative to the
+       repository root, the parent of this script's folder; the sample list composite.agd and
+       shape day.wsh give four more cases when the samples folder has them)
 --self-test also runs five deliberately broken copies of the model against the same
 outputs and shows which cases catch each break; it fails when a break goes unnoticed.
 Exit status 1 on any difference.
@@ -126,6 +128,34 @@ AGD_TEXT = {
     'single.agd': 'rate.wrk 3 7.77 12.34 0\nLECT.WRB 1 33.333 0.1 0\n',
     'fraction.agd': 'rate.wrk\t1\t90.0\t0.0\t0\nLECT.WRB\t1\t80.0\t0.0\t0\n',
 }
+
+
+def copy_samples(work, samples):
+    """The sample list and day shape of the repository, when it has them, with the traces the
+    list names; returns whether they are there."""
+    agd = os.path.join(samples, 'composite.agd')
+    day = os.path.join(samples, 'day.wsh')
+    if not (os.path.exists(agd) and os.path.exists(day)):
+        return False
+    os.makedirs(os.path.join(work, 'samples'))
+    shutil.copy(day, os.path.join(work, 'samples', 'day.wsh'))
+    shutil.copy(agd, os.path.join(work, 'sample.agd'))
+    for name, _n, _duration, _start, _flag in model.read_agd(agd):
+        shutil.copy(os.path.join(samples, name), os.path.join(work, name))
+    return True
+
+
+def sample_cases():
+    a = aggregate_case
+    return [
+        a('sample list, static', 'static', 'sample.agd', 'smp_static.wrk'),
+        a('sample list, dynamic', 'dynamic', 'sample.agd', 'smp_dynamic.wrk', '20', '1e6', '300',
+          '2'),
+        a('sample list, shaped by the sample day', 'shaped', 'sample.agd', 'smp_shaped.wrk', '20',
+          oversampling='-2', shape='samples/day.wsh', period='10'),
+        shape_case('sample day, synthetic', 'smp_day.wrk', 'samples/day.wsh', '3600',
+                   oversampling='4', noise=('-20000', '20000')),
+    ]
 
 
 def make_agd(work):
@@ -595,6 +625,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('cli', nargs='?', default=os.path.join(root, 'build/release/bin/tarve-cli'))
     parser.add_argument('--traces', default=os.path.join(root, '../shared/traces'))
+    parser.add_argument('--samples', default=os.path.join(root, 'samples'),
+                        help='folder of the sample list composite.agd and shape day.wsh')
     parser.add_argument('--self-test', action='store_true')
     parser.add_argument('--keep', action='store_true', help='keep the scratch folder')
     parser.add_argument('--only', help='run only the cases whose label holds this text')
@@ -608,7 +640,12 @@ def main():
     make_inputs(work, os.path.abspath(options.traces))
     make_agd(work)
     os.chdir(work)
-    table = [c for c in cases(work) if not options.only or options.only in c.label]
+    table = cases(work)
+    if copy_samples(work, os.path.abspath(options.samples)):
+        table += sample_cases()
+    else:
+        print('(no composite.agd and day.wsh in %s: the sample cases are left out)' % options.samples)
+    table = [c for c in table if not options.only or options.only in c.label]
 
     total = agree = 0
     runs = []
