@@ -101,11 +101,14 @@ bool CCompositeAggregateDlg::AddAggregateLoad(CPrompts& prompts, const std::stri
 
 bool CCompositeAggregateDlg::ReadAggregateTrace(CPrompts& prompts, uint32_t uIndex, const std::string& strName,
                                                 const std::string& strPath, SAggregateEntry& entry) {
-  std::string strEntryName = strName, strFile = strPath.empty() ? strName : strPath;
+  // A name of a list is read where the list lies (strPath) and shown as written, as the
+  // window shows it with the list's folder as the current one; a chosen file by its path.
+  std::string strEntryName = strName, strFile = strPath.empty() ? strName : strPath, strShown = strName;
   if (strName.empty()) {
     const std::optional<std::string> strChosen = prompts.OpenFile(AGGREGATE_TRACE_FILTER);
     if (!strChosen) return false;
     strFile = *strChosen;
+    strShown = strFile;
     strEntryName = FileNameOf(strFile);
   }
   LogMessage("Reading workload %u...", uIndex);
@@ -116,7 +119,7 @@ bool CCompositeAggregateDlg::ReadAggregateTrace(CPrompts& prompts, uint32_t uInd
     entry.strName = strEntryName;
     bRead = ReadTraceSamples(strFile, entry.samples);
     if (bRead) {
-      LogMessage("  The filename is: %s ", strFile.c_str());
+      LogMessage("  The filename is: %s ", strShown.c_str());
       const std::string strExtension = Lower(PathExtension(strFile));
       if (strExtension == "wrb") {
         BytesToBits(entry.samples);
@@ -132,7 +135,7 @@ bool CCompositeAggregateDlg::ReadAggregateTrace(CPrompts& prompts, uint32_t uInd
   }
   if (!bRead) {
     prompts.MessageBox("File error reading workload", EIcon::Error);
-    LogMessage("  File error: %s", strFile.c_str());
+    LogMessage("  File error: %s", strShown.c_str());
   }
   return bRead;
 }

@@ -137,15 +137,15 @@ TEST_F(CompositeAggregate, SaveListAndLoadListKeepTheTraces) {
   EXPECT_EQ(log.Joined(), "Writing Aggregate definition " + dir.Path("list.agd") + "...\n");
   prompts.QueueFile(dir.Path("no/folder.agd"));
   EXPECT_FALSE(dlg.OnSaveList(prompts));
-  // A line that does not match is skipped and logged; the names resolve against the list's folder.
+  // A line that does not match is skipped and logged; the names are read from the list's
+  // folder and shown as the list writes them.
   WriteBytes(dir.Path("list.agd"), ReadBytes(dir.Path("list.agd")) + "b.WRB two 1 1 0\n");
   log.Clear();
   CCompositeAggregateDlg loaded;
   prompts.QueueFile(dir.Path("list.agd"));
   ASSERT_TRUE(loaded.OnLoadList(prompts));
-  EXPECT_EQ(log.Joined(), "Reading workload 0...\n  The filename is: " + dir.Path("a.wrt") +
-                              " \nReading workload 1...\n  The filename is: " + dir.Path("c.wrk") +
-                              " \n  Line 3 skipped: it is not \"name N duration start exponential\"\n"
+  EXPECT_EQ(log.Joined(), "Reading workload 0...\n  The filename is: a.wrt \nReading workload 1...\n"
+                          "  The filename is: c.wrk \n  Line 3 skipped: it is not \"name N duration start exponential\"\n"
                               "Aggregate definition " + dir.Path("list.agd") + " readed...\n");
   ASSERT_EQ(loaded.Entries().size(), 2u);
   EXPECT_EQ(loaded.Entries()[1].strName, "c.wrk");
