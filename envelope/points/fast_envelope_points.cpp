@@ -1,0 +1,355 @@
+#include "envelope/points/fast_envelope_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "base/format.h"
+#include "envelope/points/window_search.h"
+
+namespace tarve {
+
+namespace {
+
+constexpr double SLOPE_TOLERANCE = 1e-7;  // b/s, the chain's tolerance
+constexpr double TWO_TO_53 = 9007199254740992.0;
+constexpr long double UNIT_ROUNDOFF = 1.1102230246251565404e-16L;  // 2^-53
+constexpr int BAND_SHIFT = 30;  // fraction bits of the band's offset in a tilted search
+
+struct SPoint {
+  uint32_t uK = 0;
+  int64_t iE = 0;
+};
+
+// An exact slope dE / dk in bits per interval (dk > 0).
+struct SSlope {
+  int64_t iE = 0;
+  int64_t iK = 1;
+};
+
+SSlope SlopeBetween(const SPoint& a, const SPoint& b) { return {b.iE - a.iE, static_cast<int64_t>(b.uK) - a.uK}; }
+
+SSlope Reduced(SSlope s) {
+  const int64_t g = std::gcd(s.iE, s.iK);
+  if (g > 1) s = {s.iE / g, s.iK / g};
+  return s;
+}
+
+// a > b exactly.
+bool Steeper(const SSlope& a, const SSlope& b) {
+  return static_cast<Int128>(a.iE) * b.iK > static_cast<Int128>(b.iE) * a.iK;
+}
+
+// The value of point p in the direction of slope s: E x dk - dE x k.
+Int128 Along(const SPoint& p, const SSlope& s) {
+  return static_cast<Int128>(p.iE) * s.iK - static_cast<Int128>(s.iE) * p.uK;
+}
+
+// One hull edge from a vertex: the first point on it after the vertex (the far vertex when
+// the edge holds no other point).
+struct SEdge {
+  SPoint first;
+};
+
+class CFastChain {
+ public:
+  CFastChain(const CWindowSearch& search, std::span<const int64_t> bits, double dInterval,
+             const std::atomic<bool>* pCancel, const FastPointsProgress& progress, unsigned uThreads)
+      : mSearch(search), mBits(bits), muN(search.Size()), mdInterval(dInterval), mpCancel(pCancel), mProgress(progress),
+        muThreads(uThreads) {}
+
+  SFastPointsResult Run(std::vector<SPoint>& chain);
+
+ private:
+  bool Cancelled() const { return mpCancel && mpCancel->load(); }
+  void Passed(uint32_t uCount = 1) {
+    muPasses += uCount;
+    if (mProgress) mProgress(muPasses);
+  }
+  SWindowBest Best(uint32_t uMin, uint32_t uMax, Int128 num, Int128 den, bool bLongest) {
+    Passed();
+    return mSearch.Best(uMin, uMax, num, den, bLongest);
+  }
+  bool BuildHull();
+  // Refuses (false, with a reason) when a candidate's slope from p lies within the band
+  // below s for window lengths uFrom .. uTo.
+  bool ClearBelow(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo, bool bMayPass);
+  bool Refuse(const std::string& strReason) {
+    mstrReason = strReason;
+    return false;
+  }
+
+  const CWindowSearch& mSearch;
+  std::span<const int64_t> mBits;
+  uint32_t muN;
+  int64_t mMaxBits = 0;
+  int64_t mMinBits = 0;
+  double mdInterval;
+  const std::atomic<bool>* mpCancel;
+  const FastPointsProgress& mProgress;
+  unsigned muThreads;
+  uint32_t muPasses = 0;
+  std::string mstrReason;
+  long double mBandPerInterval = 0;  // the tolerance band plus rounding, in bits per interval
+  std::vector<SPoint> mVertices;     // the strict upper hull, by window length
+  std::vector<SEdge> mEdges;         // mEdges[j]: the edge from mVertices[j]
+};
+
+bool CFastChain::BuildHull() {
+  const SPoint first{0, 0};
+  const SPoint last{muN - 1, mSearch.Total() - mMinBits};
+  struct SChord {
+    SPoint a, b;
+  };
+  struct SSplit {
+    bool bVertex = false;
+    SPoint vertex;   // when bVertex
+    SPoint onEdge;   // otherwise: the first point of the edge after a
+  };
+  std::vector<SPoint> vertices{first, last};
+  std::vector<std::pair<uint32_t, SPoint>> edges;  // (vertex window, first point after it)
+  std::vector<SChord> chords{{first, last}};
+  std::mutex mutex;
+  while (!chords.empty()) {
+    if (Cancelled()) return false;
+    std::vector<SSplit> splits(chords.size());
+    std::atomic<size_t> uNext{0};
+    auto work = [&] {
+      for (;;) {
+        const size_t c = uNext.fetch_add(1);
+        if (c >= chords.size() || Cancelled()) return;
+        const SChord& chord = chords[c];
+        const SSlope s = SlopeBetween(chord.a, chord.b);
+        const SWindowBest best = mSearch.Best(chord.a.uK + 1, chord.b.uK - 1, s.iE, s.iK, false);
+        const Int128 base = Along(chord.a, s);
+        SSplit& split = splits[c];
+        if (best.bFound && best.value > base) {
+          split.bVertex = true;
+          split.vertex = {best.uLength, best.iSum};
+        } else if (best.bFound && best.value == base) {
+          split.onEdge = {best.uLength, best.iSum};
+        } else {
+          split.onEdge = chord.b;
+        }
+      }
+    };
+    const unsigned uWorkers = static_cast<unsigned>(std::min<size_t>(muThreads, chords.size()));
+    {
+      std::vector<std::jthread> helpers;
+      for (unsigned t = 1; t < uWorkers; ++t) {
+        try {
+          helpers.emplace_back(work);
+        } catch (...) {
+          break;
+        }
+      }
+      work();
+    }
+    if (Cancelled()) return false;
+    Passed(static_cast<uint32_t>(chords.size()));
+    std::vector<SChord> next;
+    for (size_t c = 0; c < chords.size(); ++c) {
+      if (splits[c].bVertex) {
+        vertices.push_back(splits[c].vertex);
+        next.push_back({chords[c].a, splits[c].vertex});
+        next.push_back({splits[c].vertex, chords[c].b});
+      } else {
+        edges.emplace_back(chords[c].a.uK, splits[c].onEdge);
+      }
+    }
+    chords = std::move(next);
+  }
+  std::sort(vertices.begin(), vertices.end(), [](const SPoint& a, const SPoint& b) { return a.uK < b.uK; });
+  std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  mVertices = std::move(vertices);
+  mEdges.clear();
+  for (const auto& edge : edges) mEdges.push_back({edge.second});
+  return mEdges.size() + 1 == mVertices.size();
+}
+
+bool CFastChain::ClearBelow(const SPoint& p, const SSlope& slope, uint32_t uFrom, uint32_t uTo, bool bMayPass) {
+  if (uFrom > uTo) return true;
+  const SSlope s = Reduced(slope);
+  // A point of a whole number of bits that is not on the line lies at least 1 / (dk x s.iK)
+  // bits per interval below it, dk the distance in windows from p.
+  const long double spread = static_cast<long double>(s.iK) * static_cast<long double>(uTo - p.uK);
+  if (spread * mBandPerInterval < 1.0L - 1e-6L) return true;
+  if (!bMayPass) return Refuse(Format("slopes closer than the tolerance may follow the window of %u intervals", p.uK));
+  // One search along the line lowered by the band (the offset rounded up, so the search sees
+  // a little more than the band).
+  const long double offset = std::ceil(mBandPerInterval * static_cast<long double>(s.iK) * (1LL << BAND_SHIFT)) + 1;
+  const Int128 den = static_cast<Int128>(s.iK) << BAND_SHIFT;
+  const Int128 num = (static_cast<Int128>(s.iE) << BAND_SHIFT) - static_cast<Int128>(offset);
+  const SWindowBest best = Best(uFrom, uTo, num, den, false);
+  const Int128 base = static_cast<Int128>(p.iE) * den - num * static_cast<Int128>(p.uK);
+  if (best.bFound && best.value >= base)
+    return Refuse(Format("the window of %u intervals lies within the tolerance below a segment of the chain",
+                         best.uLength));
+  return true;
+}
+
+SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
+  SFastPointsResult result;
+  auto finish = [&](EFastPoints e) {
+    result.eResult = e;
+    result.strReason = mstrReason;
+    result.uPasses = muPasses;
+    result.uVertices = static_cast<uint32_t>(mVertices.size());
+    return result;
+  };
+  mMaxBits = 0;
+  mMinBits = std::numeric_limits<int64_t>::max();
+  for (int64_t w : mBits) {
+    mMaxBits = std::max(mMaxBits, w);
+    mMinBits = std::min(mMinBits, w);
+  }
+  // Every slope lies between 0 and the peak; the computed slopes, their sum with the tolerance
+  // and the comparisons are off by a few roundings of numbers of that size.
+  const long double peak = static_cast<long double>(mMaxBits) / mdInterval;
+  const long double rounding = 8 * UNIT_ROUNDOFF * (peak + SLOPE_TOLERANCE);
+  if (2 * rounding >= SLOPE_TOLERANCE) {
+    mstrReason = "the peak rate is too large for the tolerance of the slopes";
+    return finish(EFastPoints::Refused);
+  }
+  mBandPerInterval = (SLOPE_TOLERANCE + rounding) * static_cast<long double>(mdInterval) * (1 + 16 * UNIT_ROUNDOFF);
+
+  if (!BuildHull()) return finish(Cancelled() ? EFastPoints::Cancelled : EFastPoints::Refused);
+
+  auto vertexIndex = [&](uint32_t uK) -> long {
+    const auto it = std::lower_bound(mVertices.begin(), mVertices.end(), uK,
+                                     [](const SPoint& v, uint32_t k) { return v.uK < k; });
+    return it != mVertices.end() && it->uK == uK ? static_cast<long>(it - mVertices.begin()) : -1;
+  };
+
+  chain = {{0, 0}, {1, mMaxBits}};
+  for (;;) {
+    if (Cancelled()) return finish(EFastPoints::Cancelled);
+    if (chain.size() > MAX_ENVELOPE_POINTS) return finish(EFastPoints::TooManyPoints);
+    const SPoint p = chain.back();
+    const SSlope r = SlopeBetween(chain[chain.size() - 2], p);
+    if (p.uK == muN - 1) break;
+    SPoint q;
+    uint32_t uFrom = p.uK + 1;  // the first candidate after the last one on the line through p at r
+    const long j = vertexIndex(p.uK);
+    if (j >= 0) {
+      // From a vertex the chain's next point is the first one on the next edge: the line
+      // through p at r passes above every later point.
+      q = mEdges[static_cast<size_t>(j)].first;
+    } else {
+      // Candidates on the line through p at r are skipped; the chain goes on from p after the
+      // last of them, to the first candidate of largest slope from p.
+      const SWindowBest online = Best(p.uK + 1, muN - 1, r.iE, r.iK, true);
+      const Int128 base = Along(p, r);
+      if (online.bFound && online.value > base) {
+        mstrReason = "a window lies above the chain";
+        return finish(EFastPoints::Refused);
+      }
+      if (online.bFound && online.value == base) {
+        // The points that the run's candidates pop must clear the band below the line (a
+        // search that meets the run itself refuses too).
+        if (!ClearBelow(p, r, p.uK + 1, online.uLength - 1, true)) return finish(EFastPoints::Refused);
+        uFrom = online.uLength + 1;
+      }
+      if (uFrom > muN - 1) break;
+      // Dinkelbach's iteration, started from the steepest hull vertex among the candidates.
+      SSlope lambda{0, 1};
+      bool bHave = false;
+      for (auto it = std::lower_bound(mVertices.begin(), mVertices.end(), uFrom,
+                                      [](const SPoint& v, uint32_t k) { return v.uK < k; });
+           it != mVertices.end(); ++it) {
+        const SSlope s = SlopeBetween(p, *it);
+        if (!bHave || Steeper(s, lambda)) lambda = s;
+        bHave = true;
+      }
+      for (;;) {
+        if (Cancelled()) return finish(EFastPoints::Cancelled);
+        const SWindowBest best = Best(uFrom, muN - 1, lambda.iE, lambda.iK, false);
+        const Int128 at = Along(p, lambda);
+        if (!best.bFound || best.value < at) {
+          mstrReason = "the tangent search lost its candidate";
+          return finish(EFastPoints::Refused);
+        }
+        q = {best.uLength, best.iSum};
+        if (best.value == at) break;
+        lambda = SlopeBetween(p, q);
+      }
+    }
+    const SSlope s = SlopeBetween(p, q);
+    // The new rate must clear the band below the previous one, and the candidates that q
+    // pops must clear the band below the new segment.
+    const Int128 gapNum = static_cast<Int128>(r.iE) * s.iK - static_cast<Int128>(s.iE) * r.iK;
+    const long double gap = static_cast<long double>(gapNum) / (static_cast<long double>(r.iK) * s.iK);
+    if (!(gap > mBandPerInterval)) {
+      mstrReason = Format("the rate after the window of %u intervals is within the tolerance of the one before it", p.uK);
+      return finish(EFastPoints::Refused);
+    }
+    if (!ClearBelow(p, s, uFrom, q.uK - 1, true)) return finish(EFastPoints::Refused);
+    chain.push_back(q);
+  }
+  return finish(EFastPoints::Ok);
+}
+
+}  // namespace
+
+SFastPointsResult FastEnvelopePoints(std::span<const double> samples, double dInterval, CEnvelopePoints& ep,
+                                     const std::atomic<bool>* pCancel, const FastPointsProgress& progress,
+                                     unsigned uThreads) {
+  SFastPointsResult result;
+  const size_t uN = samples.size();
+  if (uN < 2) {
+    result.eResult = EFastPoints::TooShort;
+    return result;
+  }
+  // The gate: every product of the definition a whole number of bits, the total exact.
+  std::vector<int64_t> bits(uN);
+  uint64_t uTotal = 0;
+  for (size_t i = 0; i < uN; ++i) {
+    const double w = samples[i] * dInterval;
+    if (!(w >= 0.0) || !(w < TWO_TO_53) || w != std::floor(w)) {
+      result.eResult = EFastPoints::NotWholeBits;
+      result.strReason = Format("sample %u is not a whole number of bits per interval", static_cast<unsigned>(i));
+      return result;
+    }
+    bits[i] = static_cast<int64_t>(w);
+    uTotal += static_cast<uint64_t>(bits[i]);
+    if (static_cast<double>(uTotal) >= TWO_TO_53 || uN > std::numeric_limits<uint32_t>::max() / 2) {
+      result.eResult = EFastPoints::NotWholeBits;
+      result.strReason = "the trace holds 2^53 bits or more";
+      return result;
+    }
+  }
+  if (!(dInterval > 0.0)) {
+    result.eResult = EFastPoints::Refused;
+    result.strReason = "the interval is not positive";
+    return result;
+  }
+  if (uThreads == 0) uThreads = std::max(1u, std::thread::hardware_concurrency());
+
+  const CWindowSearch search(bits);
+  std::vector<SPoint> chain;
+  CFastChain fast(search, bits, dInterval, pCancel, progress, uThreads);
+  result = fast.Run(chain);
+  if (result.eResult != EFastPoints::Ok) return result;
+
+  // The record's rates by the definition's own formula from consecutive kept points.
+  const uint32_t uPoints = static_cast<uint32_t>(chain.size());
+  std::vector<uint32_t> windows(uPoints);
+  std::vector<double> values(uPoints), rates(uPoints, 0.0);
+  for (uint32_t i = 0; i < uPoints; ++i) {
+    windows[i] = chain[i].uK;
+    values[i] = static_cast<double>(chain[i].iE);
+  }
+  rates[0] = (values[1] - values[0]) / dInterval;
+  for (uint32_t i = 2; i < uPoints; ++i)
+    rates[i - 1] = (values[i] - values[i - 1]) / (static_cast<double>(windows[i] - windows[i - 1]) * dInterval);
+  if (StoreEnvelopePoints(windows, values, rates, uPoints, static_cast<uint32_t>(uN), dInterval, ep) !=
+      EHullResult::Ok)
+    result.eResult = EFastPoints::TooManyPoints;
+  return result;
+}
+
+}  // namespace tarve
