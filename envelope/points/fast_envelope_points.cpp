@@ -19,6 +19,8 @@ constexpr double SLOPE_TOLERANCE = 1e-7;  // b/s, the chain's tolerance
 constexpr double TWO_TO_53 = 9007199254740992.0;
 constexpr long double UNIT_ROUNDOFF = 1.1102230246251565404e-16L;  // 2^-53
 constexpr int BAND_SHIFT = 30;  // fraction bits of the band's offset in a tilted search
+constexpr uint32_t MAX_RUN_STRETCHES = 256;
+constexpr size_t MIN_SAMPLES_PER_THREAD = 4096;
 
 struct SPoint {
   uint32_t uK = 0;
@@ -78,6 +80,9 @@ class CFastChain {
   // Refuses (false, with a reason) when a candidate's slope from p lies within the band
   // below s for window lengths uFrom .. uTo.
   bool ClearBelow(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo, bool bMayPass);
+  // The same for a range that holds points on the line itself: the band is searched between
+  // them, one stretch at a time (up to MAX_RUN_STRETCHES of them).
+  bool ClearBelowBetweenRun(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo);
   bool Refuse(const std::string& strReason) {
     mstrReason = strReason;
     return false;
@@ -137,7 +142,9 @@ bool CFastChain::BuildHull() {
         }
       }
     };
-    const unsigned uWorkers = static_cast<unsigned>(std::min<size_t>(muThreads, chords.size()));
+    // A search over a short trace costs less than starting a thread.
+    const size_t uUseful = std::max<size_t>(1, muN / MIN_SAMPLES_PER_THREAD);
+    const unsigned uWorkers = static_cast<unsigned>(std::min({static_cast<size_t>(muThreads), chords.size(), uUseful}));
     {
       std::vector<std::jthread> helpers;
       for (unsigned t = 1; t < uWorkers; ++t) {
@@ -192,9 +199,27 @@ bool CFastChain::ClearBelow(const SPoint& p, const SSlope& slope, uint32_t uFrom
   return true;
 }
 
+bool CFastChain::ClearBelowBetweenRun(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo) {
+  if (ClearBelow(p, s, uFrom, uTo, false)) return true;
+  mstrReason.clear();
+  const Int128 base = Along(p, s);
+  for (uint32_t uStretch = 0; uFrom <= uTo; ++uStretch) {
+    if (uStretch == MAX_RUN_STRETCHES)
+      return Refuse(Format("too many points on the line after the window of %u intervals", p.uK));
+    if (Cancelled()) return false;
+    const SWindowBest online = Best(uFrom, uTo, s.iE, s.iK, false);
+    const uint32_t uEnd = online.bFound && online.value == base ? online.uLength - 1 : uTo;
+    if (!ClearBelow(p, s, uFrom, uEnd, true)) return false;
+    uFrom = uEnd + 2;
+  }
+  return true;
+}
+
 SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
   SFastPointsResult result;
   auto finish = [&](EFastPoints e) {
+    // A search cut short by "Cancel" refuses nothing.
+    if (e == EFastPoints::Refused && Cancelled()) e = EFastPoints::Cancelled;
     result.eResult = e;
     result.strReason = mstrReason;
     result.uPasses = muPasses;
@@ -249,9 +274,8 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
         return finish(EFastPoints::Refused);
       }
       if (online.bFound && online.value == base) {
-        // The points that the run's candidates pop must clear the band below the line (a
-        // search that meets the run itself refuses too).
-        if (!ClearBelow(p, r, p.uK + 1, online.uLength - 1, true)) return finish(EFastPoints::Refused);
+        // The points that the run's candidates pop must clear the band below the line.
+        if (!ClearBelowBetweenRun(p, r, p.uK + 1, online.uLength - 1)) return finish(EFastPoints::Refused);
         uFrom = online.uLength + 1;
       }
       if (uFrom > muN - 1) break;

@@ -236,6 +236,22 @@ TEST(FastEnvelopePoints, LongerTracesOnEveryThreadCountGiveTheDefinitionsRecord)
   }
 }
 
+// A trace repeated many times holds a point every period on its long hull edges; with a long
+// interval the band below such an edge is wider than the whole-bit spacing, so the band is
+// searched between the points on the edge.
+TEST(FastEnvelopePoints, RepeatedTraceWithPointsAlongItsEdges) {
+  std::mt19937 random(5);
+  std::vector<int64_t> piece;
+  for (int i = 0; i < 500; ++i) piece.push_back((i % 10 == 0 ? 50000 : 4000) + static_cast<int64_t>(random() % 2000));
+  std::vector<int64_t> bits = Repeat(piece, 12);
+  bits.resize(12 * 500 - 250);
+  for (double d : {64.0, 0.04}) {
+    SCOPED_TRACE(d);
+    const std::vector<double> samples = Rates(bits, d);
+    ExpectSameAsDefinition(samples, d, ParallelDefinitionPoints(samples, d));
+  }
+}
+
 // Fractional bits per interval: sums of doubles depend on their order, so only the
 // definition's order gives the definition's values.
 TEST(FastEnvelopePoints, FractionalBitsAreNotTaken) {
