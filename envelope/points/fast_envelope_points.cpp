@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <mutex>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -19,7 +19,8 @@ constexpr double SLOPE_TOLERANCE = 1e-7;  // b/s, the chain's tolerance
 constexpr double TWO_TO_53 = 9007199254740992.0;
 constexpr long double UNIT_ROUNDOFF = 1.1102230246251565404e-16L;  // 2^-53
 constexpr int BAND_SHIFT = 30;  // fraction bits of the band's offset in a tilted search
-constexpr uint32_t MAX_RUN_STRETCHES = 256;
+constexpr uint32_t MAX_RUN_STRETCHES = 256;  // per piece of a run
+constexpr uint32_t RUN_PIECE_MIN = 4096;     // window lengths
 constexpr size_t MIN_SAMPLES_PER_THREAD = 4096;
 
 struct SPoint {
@@ -57,6 +58,17 @@ struct SEdge {
   SPoint first;
 };
 
+// A check of the chain that waits until the chain is known: no candidate of window length
+// uFrom .. uTo lies within the band below the line through p at slope s. bBetweenRun: the
+// range holds points on the line itself, and the band is searched between them.
+struct SBandCheck {
+  SPoint p;
+  SSlope s;
+  uint32_t uFrom = 0;
+  uint32_t uTo = 0;
+  bool bBetweenRun = false;
+};
+
 class CFastChain {
  public:
   CFastChain(const CWindowSearch& search, std::span<const int64_t> bits, double dInterval,
@@ -68,25 +80,26 @@ class CFastChain {
 
  private:
   bool Cancelled() const { return mpCancel && mpCancel->load(); }
-  void Passed(uint32_t uCount = 1) {
-    muPasses += uCount;
-    if (mProgress) mProgress(muPasses);
+  // Counts searches; the calling thread reports them.
+  void Passed(uint32_t uCount = 1) { muPasses.fetch_add(uCount); }
+  void Report() {
+    if (mProgress) mProgress(muPasses.load());
   }
   SWindowBest Best(uint32_t uMin, uint32_t uMax, Int128 num, Int128 den, bool bLongest) {
     Passed();
     return mSearch.Best(uMin, uMax, num, den, bLongest);
   }
+  // How many threads a round of uTasks searches is worth: a search over a short trace costs
+  // less than starting a thread.
+  unsigned Workers(size_t uTasks) const;
+  // Runs task(i) for i = 0 .. uTasks-1 on the workers; the calling thread reports progress.
+  void Parallel(size_t uTasks, const std::function<void(size_t)>& task);
   bool BuildHull();
-  // Refuses (false, with a reason) when a candidate's slope from p lies within the band
-  // below s for window lengths uFrom .. uTo.
-  bool ClearBelow(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo, bool bMayPass);
-  // The same for a range that holds points on the line itself: the band is searched between
-  // them, one stretch at a time (up to MAX_RUN_STRETCHES of them).
-  bool ClearBelowBetweenRun(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo);
-  bool Refuse(const std::string& strReason) {
-    mstrReason = strReason;
-    return false;
-  }
+  // Why the check refuses, or empty when it passes.
+  std::string Check(const SBandCheck& check);
+  // The band below the line through p at s, over lengths uFrom .. uTo that hold no point on it.
+  std::string ClearBelow(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo);
+  std::string ClearBelowBetweenRun(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo);
 
   const CWindowSearch& mSearch;
   std::span<const int64_t> mBits;
@@ -97,12 +110,37 @@ class CFastChain {
   const std::atomic<bool>* mpCancel;
   const FastPointsProgress& mProgress;
   unsigned muThreads;
-  uint32_t muPasses = 0;
-  std::string mstrReason;
+  std::atomic<uint32_t> muPasses{0};
   long double mBandPerInterval = 0;  // the tolerance band plus rounding, in bits per interval
   std::vector<SPoint> mVertices;     // the strict upper hull, by window length
   std::vector<SEdge> mEdges;         // mEdges[j]: the edge from mVertices[j]
 };
+
+unsigned CFastChain::Workers(size_t uTasks) const {
+  const size_t uUseful = std::max<size_t>(1, muN / MIN_SAMPLES_PER_THREAD);
+  return static_cast<unsigned>(std::min({static_cast<size_t>(muThreads), uTasks, uUseful}));
+}
+
+void CFastChain::Parallel(size_t uTasks, const std::function<void(size_t)>& task) {
+  std::atomic<size_t> uNext{0};
+  auto work = [&](bool bCaller) {
+    for (;;) {
+      const size_t i = uNext.fetch_add(1);
+      if (i >= uTasks || Cancelled()) return;
+      task(i);
+      if (bCaller) Report();
+    }
+  };
+  std::vector<std::jthread> helpers;
+  for (unsigned t = 1; t < Workers(uTasks); ++t) {
+    try {
+      helpers.emplace_back(work, false);
+    } catch (...) {
+      break;  // a helper that cannot be created leaves its share to the others
+    }
+  }
+  work(true);
+}
 
 bool CFastChain::BuildHull() {
   const SPoint first{0, 0};
@@ -112,52 +150,32 @@ bool CFastChain::BuildHull() {
   };
   struct SSplit {
     bool bVertex = false;
-    SPoint vertex;   // when bVertex
-    SPoint onEdge;   // otherwise: the first point of the edge after a
+    SPoint vertex;  // when bVertex
+    SPoint onEdge;  // otherwise: the first point of the edge after a
   };
   std::vector<SPoint> vertices{first, last};
   std::vector<std::pair<uint32_t, SPoint>> edges;  // (vertex window, first point after it)
   std::vector<SChord> chords{{first, last}};
-  std::mutex mutex;
+  // The chords of a round are independent: each is split on its own thread.
   while (!chords.empty()) {
     if (Cancelled()) return false;
     std::vector<SSplit> splits(chords.size());
-    std::atomic<size_t> uNext{0};
-    auto work = [&] {
-      for (;;) {
-        const size_t c = uNext.fetch_add(1);
-        if (c >= chords.size() || Cancelled()) return;
-        const SChord& chord = chords[c];
-        const SSlope s = SlopeBetween(chord.a, chord.b);
-        const SWindowBest best = mSearch.Best(chord.a.uK + 1, chord.b.uK - 1, s.iE, s.iK, false);
-        const Int128 base = Along(chord.a, s);
-        SSplit& split = splits[c];
-        if (best.bFound && best.value > base) {
-          split.bVertex = true;
-          split.vertex = {best.uLength, best.iSum};
-        } else if (best.bFound && best.value == base) {
-          split.onEdge = {best.uLength, best.iSum};
-        } else {
-          split.onEdge = chord.b;
-        }
+    Parallel(chords.size(), [&](size_t c) {
+      const SChord& chord = chords[c];
+      const SSlope s = SlopeBetween(chord.a, chord.b);
+      const SWindowBest best = Best(chord.a.uK + 1, chord.b.uK - 1, s.iE, s.iK, false);
+      const Int128 base = Along(chord.a, s);
+      SSplit& split = splits[c];
+      if (best.bFound && best.value > base) {
+        split.bVertex = true;
+        split.vertex = {best.uLength, best.iSum};
+      } else if (best.bFound && best.value == base) {
+        split.onEdge = {best.uLength, best.iSum};
+      } else {
+        split.onEdge = chord.b;
       }
-    };
-    // A search over a short trace costs less than starting a thread.
-    const size_t uUseful = std::max<size_t>(1, muN / MIN_SAMPLES_PER_THREAD);
-    const unsigned uWorkers = static_cast<unsigned>(std::min({static_cast<size_t>(muThreads), chords.size(), uUseful}));
-    {
-      std::vector<std::jthread> helpers;
-      for (unsigned t = 1; t < uWorkers; ++t) {
-        try {
-          helpers.emplace_back(work);
-        } catch (...) {
-          break;
-        }
-      }
-      work();
-    }
+    });
     if (Cancelled()) return false;
-    Passed(static_cast<uint32_t>(chords.size()));
     std::vector<SChord> next;
     for (size_t c = 0; c < chords.size(); ++c) {
       if (splits[c].bVertex) {
@@ -178,14 +196,18 @@ bool CFastChain::BuildHull() {
   return mEdges.size() + 1 == mVertices.size();
 }
 
-bool CFastChain::ClearBelow(const SPoint& p, const SSlope& slope, uint32_t uFrom, uint32_t uTo, bool bMayPass) {
-  if (uFrom > uTo) return true;
+std::string CFastChain::Check(const SBandCheck& check) {
+  return check.bBetweenRun ? ClearBelowBetweenRun(check.p, check.s, check.uFrom, check.uTo)
+                           : ClearBelow(check.p, check.s, check.uFrom, check.uTo);
+}
+
+std::string CFastChain::ClearBelow(const SPoint& p, const SSlope& slope, uint32_t uFrom, uint32_t uTo) {
+  if (uFrom > uTo) return {};
   const SSlope s = Reduced(slope);
   // A point of a whole number of bits that is not on the line lies at least 1 / (dk x s.iK)
   // bits per interval below it, dk the distance in windows from p.
   const long double spread = static_cast<long double>(s.iK) * static_cast<long double>(uTo - p.uK);
-  if (spread * mBandPerInterval < 1.0L - 1e-6L) return true;
-  if (!bMayPass) return Refuse(Format("slopes closer than the tolerance may follow the window of %u intervals", p.uK));
+  if (spread * mBandPerInterval < 1.0L - 1e-6L) return {};
   // One search along the line lowered by the band (the offset rounded up, so the search sees
   // a little more than the band).
   const long double offset = std::ceil(mBandPerInterval * static_cast<long double>(s.iK) * (1LL << BAND_SHIFT)) + 1;
@@ -194,35 +216,36 @@ bool CFastChain::ClearBelow(const SPoint& p, const SSlope& slope, uint32_t uFrom
   const SWindowBest best = Best(uFrom, uTo, num, den, false);
   const Int128 base = static_cast<Int128>(p.iE) * den - num * static_cast<Int128>(p.uK);
   if (best.bFound && best.value >= base)
-    return Refuse(Format("the window of %u intervals lies within the tolerance below a segment of the chain",
-                         best.uLength));
-  return true;
+    return Format("the window of %u intervals lies within the tolerance below a segment of the chain", best.uLength);
+  return {};
 }
 
-bool CFastChain::ClearBelowBetweenRun(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo) {
-  if (ClearBelow(p, s, uFrom, uTo, false)) return true;
-  mstrReason.clear();
+std::string CFastChain::ClearBelowBetweenRun(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo) {
+  const SSlope reduced = Reduced(s);
+  const long double spread = static_cast<long double>(reduced.iK) * static_cast<long double>(uTo - p.uK);
+  if (uFrom > uTo || spread * mBandPerInterval < 1.0L - 1e-6L) return {};
   const Int128 base = Along(p, s);
   for (uint32_t uStretch = 0; uFrom <= uTo; ++uStretch) {
     if (uStretch == MAX_RUN_STRETCHES)
-      return Refuse(Format("too many points on the line after the window of %u intervals", p.uK));
-    if (Cancelled()) return false;
+      return Format("too many points on the line after the window of %u intervals", p.uK);
+    if (Cancelled()) return {};
     const SWindowBest online = Best(uFrom, uTo, s.iE, s.iK, false);
     const uint32_t uEnd = online.bFound && online.value == base ? online.uLength - 1 : uTo;
-    if (!ClearBelow(p, s, uFrom, uEnd, true)) return false;
+    std::string strReason = ClearBelow(p, s, uFrom, uEnd);
+    if (!strReason.empty()) return strReason;
     uFrom = uEnd + 2;
   }
-  return true;
+  return {};
 }
 
 SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
   SFastPointsResult result;
-  auto finish = [&](EFastPoints e) {
+  auto finish = [&](EFastPoints e, std::string strReason = {}) {
     // A search cut short by "Cancel" refuses nothing.
-    if (e == EFastPoints::Refused && Cancelled()) e = EFastPoints::Cancelled;
+    if (Cancelled()) e = EFastPoints::Cancelled;
     result.eResult = e;
-    result.strReason = mstrReason;
-    result.uPasses = muPasses;
+    result.strReason = e == EFastPoints::Refused ? std::move(strReason) : std::string();
+    result.uPasses = muPasses.load();
     result.uVertices = static_cast<uint32_t>(mVertices.size());
     return result;
   };
@@ -236,13 +259,11 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
   // and the comparisons are off by a few roundings of numbers of that size.
   const long double peak = static_cast<long double>(mMaxBits) / mdInterval;
   const long double rounding = 8 * UNIT_ROUNDOFF * (peak + SLOPE_TOLERANCE);
-  if (2 * rounding >= SLOPE_TOLERANCE) {
-    mstrReason = "the peak rate is too large for the tolerance of the slopes";
-    return finish(EFastPoints::Refused);
-  }
+  if (2 * rounding >= SLOPE_TOLERANCE)
+    return finish(EFastPoints::Refused, "the peak rate is too large for the tolerance of the slopes");
   mBandPerInterval = (SLOPE_TOLERANCE + rounding) * static_cast<long double>(mdInterval) * (1 + 16 * UNIT_ROUNDOFF);
 
-  if (!BuildHull()) return finish(Cancelled() ? EFastPoints::Cancelled : EFastPoints::Refused);
+  if (!BuildHull()) return finish(EFastPoints::Refused, "the hull's edges do not join its vertices");
 
   auto vertexIndex = [&](uint32_t uK) -> long {
     const auto it = std::lower_bound(mVertices.begin(), mVertices.end(), uK,
@@ -250,10 +271,20 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
     return it != mVertices.end() && it->uK == uK ? static_cast<long>(it - mVertices.begin()) : -1;
   };
 
+  // The chain first, with the checks that decide its next point; the band checks, which
+  // only confirm it, are collected and run afterwards side by side. A step that stops the
+  // chain early (a refusal, too many points) comes after the checks collected before it.
+  std::vector<SBandCheck> checks;
+  EFastPoints eStop = EFastPoints::Ok;
+  std::string strStop;
   chain = {{0, 0}, {1, mMaxBits}};
   for (;;) {
     if (Cancelled()) return finish(EFastPoints::Cancelled);
-    if (chain.size() > MAX_ENVELOPE_POINTS) return finish(EFastPoints::TooManyPoints);
+    Report();
+    if (chain.size() > MAX_ENVELOPE_POINTS) {
+      eStop = EFastPoints::TooManyPoints;
+      break;
+    }
     const SPoint p = chain.back();
     const SSlope r = SlopeBetween(chain[chain.size() - 2], p);
     if (p.uK == muN - 1) break;
@@ -270,12 +301,18 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
       const SWindowBest online = Best(p.uK + 1, muN - 1, r.iE, r.iK, true);
       const Int128 base = Along(p, r);
       if (online.bFound && online.value > base) {
-        mstrReason = "a window lies above the chain";
-        return finish(EFastPoints::Refused);
+        eStop = EFastPoints::Refused;
+        strStop = "a window lies above the chain";
+        break;
       }
       if (online.bFound && online.value == base) {
         // The points that the run's candidates pop must clear the band below the line.
-        if (!ClearBelowBetweenRun(p, r, p.uK + 1, online.uLength - 1)) return finish(EFastPoints::Refused);
+        // A long run is checked in pieces, side by side.
+        const uint32_t uLast = online.uLength - 1;
+        const uint32_t uPieces = static_cast<uint32_t>(std::clamp<size_t>((uLast - p.uK) / RUN_PIECE_MIN, 1, 4 * muThreads));
+        const uint32_t uPiece = (uLast - p.uK + uPieces - 1) / uPieces;
+        for (uint32_t uStart = p.uK + 1; uStart <= uLast; uStart += uPiece)
+          checks.push_back({p, r, uStart, std::min(uLast, uStart + uPiece - 1), true});
         uFrom = online.uLength + 1;
       }
       if (uFrom > muN - 1) break;
@@ -289,17 +326,23 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
         if (!bHave || Steeper(s, lambda)) lambda = s;
         bHave = true;
       }
+      bool bLost = false;
       for (;;) {
         if (Cancelled()) return finish(EFastPoints::Cancelled);
         const SWindowBest best = Best(uFrom, muN - 1, lambda.iE, lambda.iK, false);
         const Int128 at = Along(p, lambda);
         if (!best.bFound || best.value < at) {
-          mstrReason = "the tangent search lost its candidate";
-          return finish(EFastPoints::Refused);
+          bLost = true;
+          break;
         }
         q = {best.uLength, best.iSum};
         if (best.value == at) break;
         lambda = SlopeBetween(p, q);
+      }
+      if (bLost) {
+        eStop = EFastPoints::Refused;
+        strStop = "the tangent search lost its candidate";
+        break;
       }
     }
     const SSlope s = SlopeBetween(p, q);
@@ -308,13 +351,31 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
     const Int128 gapNum = static_cast<Int128>(r.iE) * s.iK - static_cast<Int128>(s.iE) * r.iK;
     const long double gap = static_cast<long double>(gapNum) / (static_cast<long double>(r.iK) * s.iK);
     if (!(gap > mBandPerInterval)) {
-      mstrReason = Format("the rate after the window of %u intervals is within the tolerance of the one before it", p.uK);
-      return finish(EFastPoints::Refused);
+      eStop = EFastPoints::Refused;
+      strStop = Format("the rate after the window of %u intervals is within the tolerance of the one before it", p.uK);
+      break;
     }
-    if (!ClearBelow(p, s, uFrom, q.uK - 1, true)) return finish(EFastPoints::Refused);
+    checks.push_back({p, s, uFrom, q.uK - 1, false});
     chain.push_back(q);
   }
-  return finish(EFastPoints::Ok);
+
+  // The checks in chain order: the first that refuses is the reason. Checks after a refusal
+  // found so far are skipped; those before it still run, so the reason does not depend on
+  // the order in which the threads finish.
+  std::vector<std::string> reasons(checks.size());
+  std::atomic<size_t> uFirstRefused{checks.size()};
+  Parallel(checks.size(), [&](size_t i) {
+    if (i > uFirstRefused.load()) return;
+    reasons[i] = Check(checks[i]);
+    if (reasons[i].empty()) return;
+    size_t uSeen = uFirstRefused.load();
+    while (i < uSeen && !uFirstRefused.compare_exchange_weak(uSeen, i)) {
+    }
+  });
+  if (Cancelled()) return finish(EFastPoints::Cancelled);
+  Report();
+  if (uFirstRefused.load() < checks.size()) return finish(EFastPoints::Refused, reasons[uFirstRefused.load()]);
+  return finish(eStop, strStop);
 }
 
 }  // namespace

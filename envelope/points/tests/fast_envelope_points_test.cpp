@@ -49,10 +49,13 @@ TEST(WindowSearch, MatchesEveryWindowOnRandomTraces) {
     const CWindowSearch search(bits);
     const uint32_t uMin = static_cast<uint32_t>(random() % (uN + 1));
     const uint32_t uMax = static_cast<uint32_t>(random() % (uN + 1));
-    const Int128 den = 1 + random() % 50;
-    const Int128 num = static_cast<Int128>(random() % (iTop * 50 + 1));
+    // Every other case scales the direction by about 2^50: the same windows then need
+    // 128-bit values.
+    const int iShift = iCase % 2 ? 50 : 0;
+    const Int128 den = (1 + random() % 50) << iShift;
+    const Int128 num = (static_cast<Int128>(random() % (iTop * 50 + 1)) << iShift) + (iShift ? random() % 1000 : 0);
     for (bool bLongest : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "case " << iCase << " longest " << bLongest);
+      SCOPED_TRACE(testing::Message() << "case " << iCase << " shift " << iShift << " longest " << bLongest);
       const SBrute expected = BruteBest(bits, uMin, uMax, num, den, bLongest);
       const SWindowBest got = search.Best(uMin, uMax, num, den, bLongest);
       ASSERT_EQ(got.bFound, expected.bFound);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/format.h"
 #include "base/log.h"
@@ -96,7 +97,9 @@ TEST(EnvelopePointsMethod, EveryMethodGivesTheDefinitionsRecordOrSaysWhyNot) {
       EXPECT_TRUE(SameRecord(ep, reference));
       EXPECT_EQ(strBase, "/data/long.");
       ASSERT_EQ(lines.size(), c.strFallbackStart.empty() ? 2u : 3u);
-      if (!c.strFallbackStart.empty()) EXPECT_EQ(lines[1].substr(0, c.strFallbackStart.size()), c.strFallbackStart);
+      if (!c.strFallbackStart.empty()) {
+        EXPECT_EQ(lines[1].substr(0, c.strFallbackStart.size()), c.strFallbackStart);
+      }
       EXPECT_EQ(lines.back(), Format("  Generated. Points = %u", reference.muNumPoints));
       EXPECT_TRUE(prompts.Messages().empty());
     } else {
@@ -107,6 +110,83 @@ TEST(EnvelopePointsMethod, EveryMethodGivesTheDefinitionsRecordOrSaysWhyNot) {
       const std::string strStart = std::string(FAST_REFUSED_MESSAGE).substr(0, std::string(FAST_REFUSED_MESSAGE).find('%'));
       EXPECT_EQ(prompts.Messages()[0].substr(0, strStart.size()), strStart);
     }
+  }
+}
+
+// The chain with exact comparisons (drop when steeper, keep when less steep, skip when equal)
+// over an envelope of whole bits: what the definition would give without its tolerance.
+uint32_t ExactChainPoints(std::span<const double> envelope, uint32_t uN) {
+  std::vector<int64_t> k{0, 1}, e{0, static_cast<int64_t>(envelope[1])};
+  // The sign of slope(b -> c) - slope(a -> b).
+  auto turn = [&](size_t a, size_t b, int64_t kc, int64_t ec) {
+    const __int128 lhs = static_cast<__int128>(ec - e[b]) * (k[b] - k[a]);
+    const __int128 rhs = static_cast<__int128>(e[b] - e[a]) * (kc - k[b]);
+    return lhs > rhs ? 1 : lhs < rhs ? -1 : 0;
+  };
+  for (uint32_t c = 2; c < uN; ++c) {
+    const int64_t ec = static_cast<int64_t>(envelope[c]);
+    while (k.size() > 2 && turn(k.size() - 2, k.size() - 1, c, ec) > 0) {
+      k.pop_back();
+      e.pop_back();
+    }
+    if (turn(k.size() - 2, k.size() - 1, c, ec) < 0) {
+      k.push_back(c);
+      e.push_back(ec);
+    }
+  }
+  return static_cast<uint32_t>(k.size());
+}
+
+// Frames of 1000 and 1001 bits, uOnes of them 1001, spread as evenly as they can be (a
+// Christoffel word), at 25 frames/s: the slopes of windows of some ten thousand frames and
+// more differ by less than the tolerance, and the definition's chain keeps other points than
+// the exact one. The fast path must refuse such a trace, and auto then gives the definition's
+// record after one line saying why.
+TEST(EnvelopePointsMethod, BalancedTraceFallsBackToTheDefinition) {
+  struct SCase {
+    uint32_t uN;
+    uint64_t uOnes;
+  };
+  std::vector<SCase> cases{{60000, 17}};
+#ifdef NDEBUG
+  // Three seconds or so in an optimised build; too slow under the sanitizers.
+  cases.push_back({200000, 1234});
+#endif
+  const std::string strFallback = std::string(FALLBACK_LINE).substr(0, std::string(FALLBACK_LINE).find('%'));
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "N = " << c.uN << ", " << c.uOnes << " frames of 1001 bits");
+    std::vector<double> samples(c.uN);
+    for (uint64_t i = 0; i < c.uN; ++i)
+      samples[i] = 25.0 * static_cast<double>(1000 + ((i + 1) * c.uOnes) / c.uN - (i * c.uOnes) / c.uN);
+    const CTrace trace = MakeTrace(samples, 0.04);
+
+    CEnvelopePoints fast;
+    const SFastPointsResult refused = FastEnvelopePoints(samples, 0.04, fast);
+    EXPECT_EQ(refused.eResult, EFastPoints::Refused);
+
+    // The definition's envelope, kept as the command computes it.
+    std::vector<double> envelope;
+    int iCalls = 0;
+    auto definition = [&](std::span<const double> v, double d, std::span<double> out) {
+      ++iCalls;
+      if (!ComputeEmpiricalEnvelope(v, d, out)) return false;
+      envelope.assign(out.begin(), out.end());
+      return true;
+    };
+    CRecordingPrompts prompts;
+    CLogCapture log;
+    CEnvelopePoints ep;
+    std::string strBase;
+    ASSERT_TRUE(GenerateEnvelopePoints(prompts, trace, definition, ep, strBase, EPointsMethod::Auto));
+    ASSERT_EQ(iCalls, 1);
+    CEnvelopePoints expected;
+    ASSERT_EQ(BuildEnvelopePoints(envelope, c.uN, 0.04, expected), EHullResult::Ok);
+    expected.mdPeak = trace.mdPeak;
+    expected.mdMean = trace.mdMean;
+    EXPECT_TRUE(SameRecord(ep, expected));
+    EXPECT_NE(ExactChainPoints(envelope, c.uN), expected.muNumPoints) << "the tolerance changes the points";
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Calculating Envelope Points...", strFallback + refused.strReason,
+                                                     Format("  Generated. Points = %u", expected.muNumPoints)}));
   }
 }
 
