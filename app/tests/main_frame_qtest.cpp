@@ -250,9 +250,12 @@ class MainFrameTest : public QObject {
   // The envelope point commands hand their set and base name to the main window; a cancelled
   // computation leaves everything as it was.
   void envelopePointsBecomeTheRunsSet() {
+    // Frame sizes, long enough for the window searches.
     QString strTrace = Temp("news.wrt");
-    QFile::remove(strTrace);
-    QVERIFY(QFile::copy(QStringLiteral("data/small.wrt"), strTrace));
+    {
+      std::ofstream out(strTrace.toStdString());
+      for (uint32_t i = 0; i < AUTO_SEARCH_MIN_FRAMES; ++i) out << (i % 12 == 0 ? 60000 : 9000) + (i * 7919) % 4000 << "\n";
+    }
     auto countWindows = [] {
       int iCount = 0;
       for (QWidget* pWidget : QApplication::topLevelWidgets())

@@ -32,7 +32,12 @@ bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnv
   // Built aside so that a refused hull leaves the current set whole.
   CEnvelopePoints built;
   bool bBuilt = false;
-  if (eMethod != EPointsMethod::Definition) {
+  // Auto steps through the envelope, as it always has, for a trace of fractional bits and
+  // for a short one, where the steps take no longer than the searches.
+  const bool bSearch = eMethod == EPointsMethod::Fast ||
+                       (eMethod == EPointsMethod::Auto && uN >= AUTO_SEARCH_MIN_FRAMES &&
+                        IsWholeBitTrace(samples, trace.mdInterval));
+  if (bSearch) {
     const SFastPointsResult fast =
         runFast ? runFast(samples, trace.mdInterval, built) : FastEnvelopePoints(samples, trace.mdInterval, built);
     switch (fast.eResult) {
@@ -40,7 +45,7 @@ bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnv
       case EFastPoints::Cancelled: LogMessage("  Cancelled: the envelope points were not generated"); return false;
       case EFastPoints::TooShort: prompts.MessageBox(TOO_SHORT_MESSAGE, EIcon::Warning); return false;
       case EFastPoints::TooManyPoints: prompts.MessageBox(TOO_MANY_POINTS_MESSAGE, EIcon::Error); return false;
-      case EFastPoints::NotWholeBits:
+      case EFastPoints::NotWholeBits:  // only Fast gets here with such a trace
       case EFastPoints::Refused:
         if (eMethod == EPointsMethod::Fast) {
           prompts.MessageBox(Format(FAST_REFUSED_MESSAGE, fast.strReason.c_str()), EIcon::Error);

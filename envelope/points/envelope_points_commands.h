@@ -36,9 +36,11 @@ constexpr const char* TOO_MANY_POINTS_MESSAGE =
 //
 // How the points are found: Definition steps through the empirical envelope; Fast takes the
 // window searches of FastEnvelopePoints (a trace they refuse is refused with a message);
-// Auto takes them when they accept the trace and otherwise steps through the envelope, after
-// one log line that says why.
+// Auto takes the searches for a trace of whole bits of at least AUTO_SEARCH_MIN_FRAMES
+// samples, and when they refuse it steps through the envelope after one log line that says
+// why; a shorter trace or one of fractional bits it steps through as Definition does.
 enum class EPointsMethod { Definition, Fast, Auto };
+constexpr uint32_t AUTO_SEARCH_MIN_FRAMES = 16384;
 // Runs FastEnvelopePoints; the workbench passes its progress window, tarve-cli a direct call.
 using RunFastPointsFn =
     std::function<SFastPointsResult(std::span<const double> samples, double d, CEnvelopePoints& ep)>;

@@ -378,7 +378,28 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
   return finish(eStop, strStop);
 }
 
+// The gate: every product v[i] x d of the definition a whole number of bits and their total
+// below 2^53. Empty when it holds (the bits then in *pBits when given), else why not.
+std::string WholeBits(std::span<const double> samples, double dInterval, std::vector<int64_t>* pBits) {
+  if (samples.size() > std::numeric_limits<uint32_t>::max() / 2) return "the trace is too long for the searches";
+  if (pBits) pBits->resize(samples.size());
+  uint64_t uTotal = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double w = samples[i] * dInterval;
+    if (!(w >= 0.0) || !(w < TWO_TO_53) || w != std::floor(w))
+      return Format("sample %u is not a whole number of bits per interval", static_cast<unsigned>(i));
+    uTotal += static_cast<uint64_t>(w);
+    if (uTotal >= (uint64_t{1} << 53)) return "the trace holds 2^53 bits or more";
+    if (pBits) (*pBits)[i] = static_cast<int64_t>(w);
+  }
+  return {};
+}
+
 }  // namespace
+
+bool IsWholeBitTrace(std::span<const double> samples, double dInterval) {
+  return WholeBits(samples, dInterval, nullptr).empty();
+}
 
 SFastPointsResult FastEnvelopePoints(std::span<const double> samples, double dInterval, CEnvelopePoints& ep,
                                      const std::atomic<bool>* pCancel, const FastPointsProgress& progress,
@@ -389,23 +410,11 @@ SFastPointsResult FastEnvelopePoints(std::span<const double> samples, double dIn
     result.eResult = EFastPoints::TooShort;
     return result;
   }
-  // The gate: every product of the definition a whole number of bits, the total exact.
-  std::vector<int64_t> bits(uN);
-  uint64_t uTotal = 0;
-  for (size_t i = 0; i < uN; ++i) {
-    const double w = samples[i] * dInterval;
-    if (!(w >= 0.0) || !(w < TWO_TO_53) || w != std::floor(w)) {
-      result.eResult = EFastPoints::NotWholeBits;
-      result.strReason = Format("sample %u is not a whole number of bits per interval", static_cast<unsigned>(i));
-      return result;
-    }
-    bits[i] = static_cast<int64_t>(w);
-    uTotal += static_cast<uint64_t>(bits[i]);
-    if (static_cast<double>(uTotal) >= TWO_TO_53 || uN > std::numeric_limits<uint32_t>::max() / 2) {
-      result.eResult = EFastPoints::NotWholeBits;
-      result.strReason = "the trace holds 2^53 bits or more";
-      return result;
-    }
+  std::vector<int64_t> bits;
+  result.strReason = WholeBits(samples, dInterval, &bits);
+  if (!result.strReason.empty()) {
+    result.eResult = EFastPoints::NotWholeBits;
+    return result;
   }
   if (!(dInterval > 0.0)) {
     result.eResult = EFastPoints::Refused;

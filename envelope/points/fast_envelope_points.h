@@ -31,6 +31,9 @@ struct SFastPointsResult {
   uint32_t uVertices = 0; // strict hull vertices found
 };
 
+// The gate of the searches: every v[i] x d a whole number of bits, their total below 2^53.
+bool IsWholeBitTrace(std::span<const double> samples, double dInterval);
+
 // Called with the number of window searches done so far, from the calling thread.
 using FastPointsProgress = std::function<void(uint32_t uPasses)>;
 

@@ -40,15 +40,22 @@ bool SameRecord(const CEnvelopePoints& a, const CEnvelopePoints& b) {
 // Frames of 1000 and 1001 bits in a balanced arrangement, at 64 s per frame: slopes of long
 // windows come closer than the tolerance.
 std::vector<double> BalancedTrace() {
-  const size_t uN = 3001;
+  const size_t uN = AUTO_SEARCH_MIN_FRAMES + 1000;
   std::vector<double> samples(uN);
   for (size_t i = 0; i < uN; ++i) samples[i] = (1000.0 + static_cast<double>(((i + 1) * 1234) / uN - (i * 1234) / uN)) / 64.0;
   return samples;
 }
 
-std::vector<double> WholeBitTrace() {
+std::vector<double> WholeBitTrace(uint32_t uN = AUTO_SEARCH_MIN_FRAMES) {
   std::vector<double> samples;
-  for (int i = 0; i < 900; ++i) samples.push_back(25.0 * ((i % 12 == 0 ? 40000 : 6000) + (i * 7919) % 3000));
+  for (uint32_t i = 0; i < uN; ++i) samples.push_back(25.0 * ((i % 12 == 0 ? 40000 : 6000) + (i * 7919) % 3000));
+  return samples;
+}
+
+// One sample in a thousand is not a whole number of bits per interval.
+std::vector<double> FractionalTrace() {
+  std::vector<double> samples = WholeBitTrace();
+  for (size_t i = 0; i < samples.size(); i += 1000) samples[i] += 1.0;
   return samples;
 }
 
@@ -67,8 +74,12 @@ TEST(EnvelopePointsMethod, EveryMethodGivesTheDefinitionsRecordOrSaysWhyNot) {
       {"whole bits, auto", MakeTrace(WholeBitTrace(), 0.04), EPointsMethod::Auto, true, 0, "", false},
       {"whole bits, fast", MakeTrace(WholeBitTrace(), 0.04), EPointsMethod::Fast, true, 0, "", false},
       {"whole bits, definition", MakeTrace(WholeBitTrace(), 0.04), EPointsMethod::Definition, true, 1, "", false},
-      {"fractional bits, auto", MakeTrace({1234567.89, 100.0, 5.5, 777.0}, 0.04), EPointsMethod::Auto, true, 1,
-       strFallback, false},
+      // Shorter than AUTO_SEARCH_MIN_FRAMES, and fractional bits: auto steps through the
+      // envelope as it always has, without a word.
+      {"short, auto", MakeTrace(WholeBitTrace(AUTO_SEARCH_MIN_FRAMES - 1), 0.04), EPointsMethod::Auto, true, 1, "",
+       false},
+      {"short, fast", MakeTrace(WholeBitTrace(900), 0.04), EPointsMethod::Fast, true, 0, "", false},
+      {"fractional bits, auto", MakeTrace(FractionalTrace(), 0.04), EPointsMethod::Auto, true, 1, "", false},
       {"fractional bits, fast", MakeTrace({1234567.89, 100.0, 5.5, 777.0}, 0.04), EPointsMethod::Fast, false, 0, "",
        true},
       {"close slopes, auto", MakeTrace(BalancedTrace(), 64.0), EPointsMethod::Auto, true, 1, strFallback, false},
