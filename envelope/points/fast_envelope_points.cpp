@@ -19,7 +19,6 @@ constexpr double SLOPE_TOLERANCE = 1e-7;  // b/s, the chain's tolerance
 constexpr double TWO_TO_53 = 9007199254740992.0;
 constexpr long double UNIT_ROUNDOFF = 1.1102230246251565404e-16L;  // 2^-53
 constexpr int BAND_SHIFT = 30;  // fraction bits of the band's offset in a tilted search
-constexpr uint32_t MAX_RUN_STRETCHES = 256;  // per piece of a run
 constexpr uint32_t RUN_PIECE_MIN = 4096;     // window lengths
 constexpr size_t MIN_SAMPLES_PER_THREAD = 4096;
 
@@ -220,21 +219,23 @@ std::string CFastChain::ClearBelow(const SPoint& p, const SSlope& slope, uint32_
   return {};
 }
 
-std::string CFastChain::ClearBelowBetweenRun(const SPoint& p, const SSlope& s, uint32_t uFrom, uint32_t uTo) {
-  const SSlope reduced = Reduced(s);
-  const long double spread = static_cast<long double>(reduced.iK) * static_cast<long double>(uTo - p.uK);
-  if (uFrom > uTo || spread * mBandPerInterval < 1.0L - 1e-6L) return {};
+std::string CFastChain::ClearBelowBetweenRun(const SPoint& p, const SSlope& slope, uint32_t uFrom, uint32_t uTo) {
+  if (uFrom > uTo) return {};
+  const SSlope s = Reduced(slope);
+  const long double spread = static_cast<long double>(s.iK) * static_cast<long double>(uTo - p.uK);
+  if (spread * mBandPerInterval < 1.0L - 1e-6L) return {};
+  // One search along the lowered line, as ClearBelow's, that passes over the windows on the
+  // line itself. At a length whose largest window is on the line, another window lies at
+  // least a whole bit below it, outside the band while the band spans less than a bit over
+  // the range (at 25 frames/s, for ranges below 2.5 x 10^8 windows); beyond, the search only
+  // refuses more than it needs to.
+  const long double offset = std::ceil(mBandPerInterval * static_cast<long double>(s.iK) * (1LL << BAND_SHIFT)) + 1;
   const Int128 base = Along(p, s);
-  for (uint32_t uStretch = 0; uFrom <= uTo; ++uStretch) {
-    if (uStretch == MAX_RUN_STRETCHES)
-      return Format("too many points on the line after the window of %u intervals", p.uK);
-    if (Cancelled()) return {};
-    const SWindowBest online = Best(uFrom, uTo, s.iE, s.iK, false);
-    const uint32_t uEnd = online.bFound && online.value == base ? online.uLength - 1 : uTo;
-    std::string strReason = ClearBelow(p, s, uFrom, uEnd);
-    if (!strReason.empty()) return strReason;
-    uFrom = uEnd + 2;
-  }
+  Passed();
+  const SWindowBest best = mSearch.BestOffLine(uFrom, uTo, s.iE, s.iK, base, BAND_SHIFT, static_cast<Int128>(offset));
+  const Int128 tiltedBase = (base << BAND_SHIFT) + static_cast<Int128>(offset) * p.uK;
+  if (best.bFound && best.value >= tiltedBase)
+    return Format("the window of %u intervals lies within the tolerance below a segment of the chain", best.uLength);
   return {};
 }
 
@@ -307,9 +308,9 @@ SFastPointsResult CFastChain::Run(std::vector<SPoint>& chain) {
       }
       if (online.bFound && online.value == base) {
         // The points that the run's candidates pop must clear the band below the line.
-        // A long run is checked in pieces, side by side.
+        // A long run is checked in pieces, side by side: a search for each.
         const uint32_t uLast = online.uLength - 1;
-        const uint32_t uPieces = static_cast<uint32_t>(std::clamp<size_t>((uLast - p.uK) / RUN_PIECE_MIN, 1, 4 * muThreads));
+        const uint32_t uPieces = static_cast<uint32_t>(std::clamp<size_t>((uLast - p.uK) / RUN_PIECE_MIN, 1, muThreads));
         const uint32_t uPiece = (uLast - p.uK + uPieces - 1) / uPieces;
         for (uint32_t uStart = p.uK + 1; uStart <= uLast; uStart += uPiece)
           checks.push_back({p, r, uStart, std::min(uLast, uStart + uPiece - 1), true});

@@ -33,6 +33,15 @@ class CWindowSearch {
   // |num| < 2^94 and den < 2^63 keep every value inside 128 bits.
   SWindowBest Best(uint32_t uMin, uint32_t uMax, Int128 num, Int128 den, bool bLongest) const;
 
+  // The best window of length uMin .. uMax in the tilted direction, among the windows that do
+  // not lie on the line: with Q[x] = P[x] x den - num x x, a window [i, j) is on the line
+  // when Q[j] - Q[i] = base, and its tilted value is T[j] - T[i] with T[x] = Q[x] x 2^shift
+  // + offset x x (the direction (num x 2^shift - offset) / (den x 2^shift)). Every window is
+  // taken to lie on or below the line; one above it is returned as best with the largest
+  // value. Ties go to the shortest window only among windows of one end.
+  SWindowBest BestOffLine(uint32_t uMin, uint32_t uMax, Int128 num, Int128 den, Int128 base, int iShift,
+                          Int128 offset) const;
+
  private:
   uint32_t muN = 0;
   std::vector<int64_t> mPrefix;  // P[0 .. 2N]

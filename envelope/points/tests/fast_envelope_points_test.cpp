@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -65,6 +66,56 @@ TEST(WindowSearch, MatchesEveryWindowOnRandomTraces) {
       EXPECT_EQ(got.iSum, expected.iSum);
     }
   }
+}
+
+// The search that passes over the windows on a line, against every window: the line through
+// the best window of a random direction, so that every window lies on or below it and some
+// on it, and a tilted direction of a few fraction bits.
+TEST(WindowSearch, OffLineSearchMatchesEveryWindowOnRandomTraces) {
+  std::mt19937 random(23);
+  for (int iCase = 0; iCase < 600; ++iCase) {
+    const size_t uN = 2 + random() % 60;
+    std::vector<int64_t> bits(uN);
+    const int64_t iTop = iCase % 3 == 0 ? 2 : 300;  // few values make long runs on the line
+    for (int64_t& b : bits) b = static_cast<int64_t>(random() % (iTop + 1));
+    if (iCase % 5 == 0)  // a periodic trace: every window of a multiple of the period on one line
+      for (size_t i = 3; i < uN; ++i) bits[i] = bits[i % 3];
+    const CWindowSearch search(bits);
+    uint32_t uMin = static_cast<uint32_t>(1 + random() % (uN - 1));
+    uint32_t uMax = static_cast<uint32_t>(1 + random() % (uN - 1));
+    if (uMin > uMax) std::swap(uMin, uMax);
+    const Int128 den = 1 + random() % 9;
+    const Int128 num = static_cast<Int128>(random() % (iTop * 9 + 1));
+    const SBrute line = BruteBest(bits, uMin, uMax, num, den, false);
+    ASSERT_TRUE(line.bFound);
+    const int iShift = static_cast<int>(random() % 9);
+    const Int128 offset = random() % 40;
+    SBrute expected;
+    for (uint32_t k = uMin; k <= uMax; ++k) {
+      for (size_t s = 0; s < uN; ++s) {
+        int64_t iSum = 0;
+        for (uint32_t m = 0; m < k; ++m) iSum += bits[(s + m) % uN];
+        const Int128 value = static_cast<Int128>(iSum) * den - num * k;
+        if (value == line.value) continue;
+        const Int128 tilted = (value << iShift) + offset * k;
+        if (!expected.bFound || tilted > expected.value) expected = {tilted, k, iSum, true};
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "case " << iCase);
+    const SWindowBest got = search.BestOffLine(uMin, uMax, num, den, line.value, iShift, offset);
+    ASSERT_EQ(got.bFound, expected.bFound);
+    if (!expected.bFound) continue;
+    EXPECT_TRUE(got.value == expected.value);
+    // The window returned is one of the best: off the line, of that tilted value.
+    const Int128 value = static_cast<Int128>(got.iSum) * den - num * got.uLength;
+    EXPECT_FALSE(value == line.value);
+    EXPECT_TRUE((value << iShift) + offset * got.uLength == got.value);
+  }
+  // A window above the line is reported as the largest value.
+  const std::vector<int64_t> bits{5, 0, 0, 0};
+  const SWindowBest above = CWindowSearch(bits).BestOffLine(1, 3, 1, 1, 0, 2, 1);
+  ASSERT_TRUE(above.bFound);
+  EXPECT_TRUE(above.value == std::numeric_limits<Int128>::max());
 }
 
 TEST(WindowSearch, WindowsWrapAroundTheEnd) {
