@@ -20,6 +20,13 @@ bool ComputeWithProgress(std::span<const double> samples, double d, std::span<do
                                   TerminalProgress(static_cast<uint32_t>(samples.size())));
 }
 
+SFastPointsResult SearchWithProgress(std::span<const double> samples, double d, CEnvelopePoints& ep) {
+  const FastPointsProgress progress = TerminalSearchProgress();
+  const SFastPointsResult result = FastEnvelopePoints(samples, d, ep, nullptr, progress);
+  if (progress) std::fputs("\n", stderr);
+  return result;
+}
+
 // The header of "envelope show", aligned with the four column texts separated by two blanks.
 constexpr const char* SHOW_HEADER = "     i        T(s)        rho(b/s)        Ei(bits)";
 
@@ -74,7 +81,8 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
     RunOnTrace(run, pPoints->trace, [&](CCliPrompts& prompts, const TracePtr& pTrace) {
       CEnvelopePoints ep;
       std::string strBase;
-      if (!GenerateEnvelopePoints(prompts, *pTrace, ComputeWithProgress, ep, strBase, PointsMethod(pPoints->strMethod)))
+      if (!GenerateEnvelopePoints(prompts, *pTrace, ComputeWithProgress, ep, strBase, PointsMethod(pPoints->strMethod),
+                                  SearchWithProgress))
         return false;
       if (!pPoints->strOut.empty()) {
         strBase = pPoints->strOut;

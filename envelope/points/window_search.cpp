@@ -1,7 +1,6 @@
 #include "envelope/points/window_search.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -21,13 +20,12 @@ SWindowBest BestIn(std::span<const int64_t> prefix, uint32_t uN, uint32_t uMin, 
     uint32_t uStart;
   };
   // The deque holds candidate starts with increasing Q; for equal Q the later start is kept
-  // when the shortest window is wanted and the earlier one when the longest is. At most
-  // uMax - uMin + 1 starts are live at once, so a ring of the next power of two suffices.
-  const size_t uCapacity = std::bit_ceil(static_cast<size_t>(uMax - uMin) + 2);
-  const size_t uMask = uCapacity - 1;
+  // when the shortest window is wanted and the earlier one when the longest is. It lives in
+  // a ring of a power of two entries that doubles when full (it rarely holds many).
   thread_local std::vector<SEntry> ring;
-  if (ring.size() < uCapacity) ring.resize(uCapacity);
-  SEntry* const pRing = ring.data();
+  if (ring.size() < 1024) ring.resize(1024);
+  size_t uMask = ring.size() - 1;
+  SEntry* pRing = ring.data();
   // Q[x] = P[x] x den - num x x, carried forward one position at a time for the window
   // starts and for the window ends (den < 2^63: each step is one product of two 64-bit
   // numbers).
@@ -48,6 +46,13 @@ SWindowBest BestIn(std::span<const int64_t> prefix, uint32_t uN, uint32_t uMin, 
       const uint32_t uStart = static_cast<uint32_t>(j - uMin);
       while (uTail > uHead && (bLongest ? pRing[(uTail - 1) & uMask].q > qStart : pRing[(uTail - 1) & uMask].q >= qStart))
         --uTail;
+      if (uTail - uHead == ring.size()) {
+        std::vector<SEntry> larger(2 * ring.size());
+        for (size_t x = uHead; x < uTail; ++x) larger[x & (larger.size() - 1)] = pRing[x & uMask];
+        ring.swap(larger);
+        uMask = ring.size() - 1;
+        pRing = ring.data();
+      }
       pRing[uTail & uMask] = {qStart, uStart};
       ++uTail;
       qStart = next(qStart, uStart);

@@ -118,6 +118,32 @@ TEST(WindowSearch, OffLineSearchMatchesEveryWindowOnRandomTraces) {
   EXPECT_TRUE(above.value == std::numeric_limits<Int128>::max());
 }
 
+// A direction below every sample's bits keeps Q increasing, so the deque of starts grows to
+// thousands of entries.
+TEST(WindowSearch, LongDequesMatchEveryWindow) {
+  std::mt19937 random(8);
+  std::vector<int64_t> bits(5000);
+  for (int64_t& b : bits) b = 9 + static_cast<int64_t>(random() % 3);
+  const CWindowSearch search(bits);
+  std::vector<int64_t> prefix(2 * bits.size() + 1, 0);
+  for (size_t x = 0; x < 2 * bits.size(); ++x) prefix[x + 1] = prefix[x] + bits[x % bits.size()];
+  for (bool bLongest : {false, true}) {
+    SBrute expected;
+    for (uint32_t k = 1; k < bits.size(); ++k)
+      for (size_t s = 0; s < bits.size(); ++s) {
+        const int64_t iSum = prefix[s + k] - prefix[s];
+        const Int128 value = static_cast<Int128>(iSum) * 3 - 20 * static_cast<Int128>(k);
+        if (!expected.bFound || value > expected.value ||
+            (value == expected.value && (bLongest ? k > expected.uLength : k < expected.uLength)))
+          expected = {value, k, iSum, true};
+      }
+    const SWindowBest got = search.Best(1, 4999, 20, 3, bLongest);
+    EXPECT_TRUE(got.value == expected.value);
+    EXPECT_EQ(got.uLength, expected.uLength);
+    EXPECT_EQ(got.iSum, expected.iSum);
+  }
+}
+
 TEST(WindowSearch, WindowsWrapAroundTheEnd) {
   // (10, 0, 0, 10): the best pair is the last sample followed by the first.
   const std::vector<int64_t> bits{10, 0, 0, 10};

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/format.h"
 #include "base/idle_priority.h"
 #include "base/ui/qt_prompts.h"
 #include "envelope/points/empirical_envelope.h"
@@ -143,8 +142,6 @@ struct SFastJob {
   std::mutex mutex;
   QDialog* pWindow = nullptr;
 };
-
-std::string SearchesText(uint32_t uPasses) { return Format("Searches %8u", uPasses); }
 
 }  // namespace
 
