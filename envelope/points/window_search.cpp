@@ -157,11 +157,12 @@ SWindowBest CWindowSearch::BestOffLine(uint32_t uMin, uint32_t uMax, Int128 num,
   // The starts 0 .. N-1 in blocks of the window's width W: the starts of a window [l, r]
   // lie in one block, where they are a prefix or a suffix of it (at the ends of the trace),
   // or in two neighbouring blocks, a suffix of the first and a prefix of the second. Line
-  // values are kept for two blocks, the prefix summaries of the block of r and the suffix
+  // values are kept for two blocks, the summary of the block of r up to r, and the suffix
   // summaries of the block of l.
   const size_t uWidth = static_cast<size_t>(uMax - uMin) + 1;
   std::vector<Int128> lineQ(2 * uWidth);  // Q of start x at x mod 2W
-  std::vector<SOffLineSummary> prefixSummary(uWidth), suffixSummary(uWidth);
+  std::vector<SOffLineSummary> suffixSummary(uWidth);
+  SOffLineSummary prefixSummary;
   size_t uPrefixBlock = SIZE_MAX, uSuffixBlock = SIZE_MAX;
   Int128 qNextStart = 0;  // Q of the next start to enter
   size_t uEntered = 0;    // starts 0 .. uEntered-1 have entered
@@ -177,7 +178,7 @@ SWindowBest CWindowSearch::BestOffLine(uint32_t uMin, uint32_t uMax, Int128 num,
       lineQ[x % (2 * uWidth)] = qNextStart;
       const size_t uBlock = x / uWidth;
       SOffLineSummary own{qNextStart, tilted(qNextStart, x), static_cast<uint32_t>(x), 0, 0, false};
-      prefixSummary[x % uWidth] = uBlock == uPrefixBlock ? Merge(prefixSummary[(x - 1) % uWidth], own) : own;
+      prefixSummary = uBlock == uPrefixBlock ? Merge(prefixSummary, own) : own;
       uPrefixBlock = uBlock;
       qNextStart = next(qNextStart, x);
     }
@@ -194,9 +195,9 @@ SWindowBest CWindowSearch::BestOffLine(uint32_t uMin, uint32_t uMax, Int128 num,
     }
     SOffLineSummary window;
     if (uLeftBlock != uRight / uWidth) {
-      window = Merge(suffixSummary[uLeft % uWidth], prefixSummary[uRight % uWidth]);
+      window = Merge(suffixSummary[uLeft % uWidth], prefixSummary);
     } else if (uLeft % uWidth == 0) {
-      window = prefixSummary[uRight % uWidth];
+      window = prefixSummary;
     } else {
       // Within one block and not from its start: the window ends at the last start, N-1,
       // which ends the last block; its suffix summaries are made here.
