@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include <unistd.h>
+
 #include "envelope/points/empirical_envelope.h"
 #include "envelope/points/envelope_points.h"
 #include "envelope/points/fast_envelope_points.h"
@@ -175,12 +177,14 @@ CEnvelopePoints ParallelDefinitionPoints(const std::vector<double>& samples, dou
 
 // The byte image of the .vpd file of a record.
 std::vector<unsigned char> Image(const CEnvelopePoints& ep) {
-  const std::string strPath = testing::TempDir() + "fast_points_image.vpd";
+  // One file per test process: the tests run side by side.
+  const std::string strPath = testing::TempDir() + "fast_points_image_" + std::to_string(getpid()) + ".vpd";
   EXPECT_TRUE(WriteEnvelopePointsFile(strPath, ep));
   std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
   std::vector<unsigned char> bytes(VPD_FILE_SIZE + 1);
   const size_t uRead = pFile ? std::fread(bytes.data(), 1, bytes.size(), pFile) : 0;
   if (pFile) std::fclose(pFile);
+  std::remove(strPath.c_str());
   bytes.resize(uRead);
   return bytes;
 }
