@@ -630,9 +630,9 @@ class MainFrameTest : public QObject {
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
     QColor bar = image.pixelColor(12, 46);
     QVERIFY2(bar.red() > 200 && bar.green() > 120 && bar.blue() < 80, qPrintable(bar.name()));
-    QColor ground = image.pixelColor(16, 45);
+    QColor ground = image.pixelColor(17, 45);
     QVERIFY2(ground.blue() > 80 && ground.red() < 60 && ground.alpha() == 255, qPrintable(ground.name()));
-    QColor step = image.pixelColor(52, 8);
+    QColor step = image.pixelColor(50, 13);
     QVERIFY2(step.red() > 240 && step.green() > 240 && step.blue() > 240, qPrintable(step.name()));
   }
 
