@@ -33,6 +33,7 @@
 #include "base/random15.h"
 #include "envelope/points/empirical_envelope.h"
 #include "envelope/points/envelope_points.h"
+#include "envelope/points/envelope_points_commands.h"
 #include "envelope/points/fast_envelope_points.h"
 #include "traffic/trace_files.h"
 
@@ -87,7 +88,8 @@ struct SCase {
 };
 
 std::vector<STraceSource> gSources;
-std::map<std::string, SCase> gCases;  // by benchmark name stem
+std::map<std::string, SCase> gCases;  // by trace name and size
+std::vector<std::string> gOrder;       // the keys in the order of the runs
 
 const std::vector<double>& Samples(size_t uSource, uint32_t uFrames) {
   static std::map<std::pair<size_t, uint32_t>, std::vector<double>> cache;
@@ -144,6 +146,7 @@ bool SameRecord(const tarve::CEnvelopePoints& a, const tarve::CEnvelopePoints& b
 
 void Register(size_t uSource, uint32_t uFrames, bool bDefinition) {
   const std::string strKey = gSources[uSource].strName + "/" + std::to_string(uFrames);
+  gOrder.push_back(strKey);
   gCases[strKey].strTrace = gSources[uSource].strName;
   gCases[strKey].uFrames = uFrames;
   // Long runs are timed once; short ones often enough to be steady.
@@ -183,7 +186,7 @@ int main(int argc, char** argv) {
     gSources.push_back(Source("talk_mpeg4.wrt", false));
     gSources.push_back(Source("lecture_h264.wrb", true));
   }
-  for (uint32_t uFrames : {1'000u, 3'000u, 10'000u, 30'000u}) Register(0, uFrames, true);
+  for (uint32_t uFrames : {1'000u, 3'000u, 10'000u, tarve::AUTO_SEARCH_MIN_FRAMES, 30'000u}) Register(0, uFrames, true);
   for (size_t s = 0; s < gSources.size(); ++s) {
     Register(s, 100'000, true);
     if (!bQuick) Register(s, 1'000'000, true);
@@ -196,7 +199,8 @@ int main(int argc, char** argv) {
   std::printf("\n%u threads; definition: the empirical envelope on every core, then the hull\n",
               std::thread::hardware_concurrency());
   bool bGood = true;
-  for (const auto& [strKey, c] : gCases) {
+  for (const std::string& strKey : gOrder) {
+    const SCase& c = gCases[strKey];
     if (!c.fast.bDone && c.fast.dSeconds == 0.0) continue;  // filtered out
     if (!c.fast.bDone) {
       std::printf("%-40s searches REFUSED: %s\n", strKey.c_str(), c.fast.strNote.c_str());
@@ -210,9 +214,10 @@ int main(int argc, char** argv) {
     }
     const bool bSame = SameRecord(c.fast.points, c.definition.points);
     bGood = bGood && bSame;
-    std::printf("%-40s searches %9.3f s, definition %9.3f s, ratio %7.1f, %u points, %s\n", strKey.c_str(),
+    std::printf("%-40s searches %9.3f s, definition %9.3f s, ratio %7.1f, %u points, %s%s\n", strKey.c_str(),
                 c.fast.dSeconds, c.definition.dSeconds, c.definition.dSeconds / c.fast.dSeconds,
-                c.fast.points.muNumPoints, bSame ? "identical records" : "DIFFERENT records");
+                c.fast.points.muNumPoints, bSame ? "identical records" : "DIFFERENT records",
+                c.uFrames < tarve::AUTO_SEARCH_MIN_FRAMES ? " (auto takes the definition)" : "");
   }
   return bGood ? 0 : 1;
 }

@@ -40,7 +40,7 @@ constexpr const char* TOO_MANY_POINTS_MESSAGE =
 // samples, and when they refuse it steps through the envelope after one log line that says
 // why; a shorter trace or one of fractional bits it steps through as Definition does.
 enum class EPointsMethod { Definition, Fast, Auto };
-constexpr uint32_t AUTO_SEARCH_MIN_FRAMES = 16384;
+constexpr uint32_t AUTO_SEARCH_MIN_FRAMES = 32768;
 // Runs FastEnvelopePoints; the workbench passes its progress window, tarve-cli a direct call.
 using RunFastPointsFn =
     std::function<SFastPointsResult(std::span<const double> samples, double d, CEnvelopePoints& ep)>;

@@ -59,7 +59,7 @@ struct SEdge {
 
 // A check of the chain that waits until the chain is known: no candidate of window length
 // uFrom .. uTo lies within the band below the line through p at slope s. bBetweenRun: the
-// range holds points on the line itself, and the band is searched between them.
+// range holds points on the line itself, which the search passes over.
 struct SBandCheck {
   SPoint p;
   SSlope s;
