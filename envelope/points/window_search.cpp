@@ -12,9 +12,11 @@ namespace {
 
 // The sliding minimum in integers of type T: the caller has checked that every Q and every
 // difference of two of them fits.
-template <typename T>
-SWindowBest BestIn(std::span<const int64_t> prefix, uint32_t uN, uint32_t uMin, uint32_t uMax, T num, T den,
-                   bool bLongest) {
+// The bits of position x are step[x] (the trace taken twice, B the narrowest type that holds
+// them: the searches read little more than that array).
+template <typename T, typename B>
+SWindowBest BestIn(std::span<const int64_t> prefix, const B* step, uint32_t uN, uint32_t uMin, uint32_t uMax, T num,
+                   T den, bool bLongest) {
   struct SEntry {
     T q;
     uint32_t uStart;
@@ -31,7 +33,7 @@ SWindowBest BestIn(std::span<const int64_t> prefix, uint32_t uN, uint32_t uMin, 
   // numbers).
   const int64_t iDen = static_cast<int64_t>(den);
   auto next = [&](T q, size_t x) {
-    return q + static_cast<T>(prefix[x + 1] - prefix[x]) * static_cast<T>(iDen) - num;
+    return q + static_cast<T>(step[x]) * static_cast<T>(iDen) - num;
   };
   T qStart = 0;  // Q[j - uMin]
   T qEnd = static_cast<T>(prefix[uMin]) * den - num * static_cast<T>(uMin);  // Q[j]
@@ -81,6 +83,14 @@ Int128 Magnitude(Int128 x) { return x < 0 ? -x : x; }
 CWindowSearch::CWindowSearch(std::span<const int64_t> bits) : muN(static_cast<uint32_t>(bits.size())) {
   mPrefix.assign(2 * static_cast<size_t>(muN) + 1, 0);
   for (size_t x = 0; x < 2 * static_cast<size_t>(muN); ++x) mPrefix[x + 1] = mPrefix[x] + bits[x % muN];
+  const bool bNarrow = std::all_of(bits.begin(), bits.end(), [](int64_t b) { return b <= INT32_MAX; });
+  if (bNarrow) {
+    mBits32.resize(2 * static_cast<size_t>(muN));
+    for (size_t x = 0; x < mBits32.size(); ++x) mBits32[x] = static_cast<int32_t>(bits[x % muN]);
+  } else {
+    mBits64.resize(2 * static_cast<size_t>(muN));
+    for (size_t x = 0; x < mBits64.size(); ++x) mBits64[x] = bits[x % muN];
+  }
 }
 
 SWindowBest CWindowSearch::Best(uint32_t uMin, uint32_t uMax, Int128 num, Int128 den, bool bLongest) const {
@@ -93,9 +103,14 @@ SWindowBest CWindowSearch::Best(uint32_t uMin, uint32_t uMax, Int128 num, Int128
   // difference of two fits in 64 bits, which is several times faster than 128.
   const Int128 bound = static_cast<Int128>(mPrefix[2 * static_cast<size_t>(muN)]) * den +
                        Magnitude(num) * (2 * static_cast<Int128>(muN));
-  if (bound < (static_cast<Int128>(1) << 62))
-    return BestIn<int64_t>(mPrefix, muN, uMin, uMax, static_cast<int64_t>(num), static_cast<int64_t>(den), bLongest);
-  return BestIn<Int128>(mPrefix, muN, uMin, uMax, num, den, bLongest);
+  const bool bNarrow = !mBits32.empty();
+  if (bound < (static_cast<Int128>(1) << 62)) {
+    const int64_t iNum = static_cast<int64_t>(num), iDen = static_cast<int64_t>(den);
+    return bNarrow ? BestIn<int64_t>(mPrefix, mBits32.data(), muN, uMin, uMax, iNum, iDen, bLongest)
+                   : BestIn<int64_t>(mPrefix, mBits64.data(), muN, uMin, uMax, iNum, iDen, bLongest);
+  }
+  return bNarrow ? BestIn<Int128>(mPrefix, mBits32.data(), muN, uMin, uMax, num, den, bLongest)
+                 : BestIn<Int128>(mPrefix, mBits64.data(), muN, uMin, uMax, num, den, bLongest);
 }
 
 }  // namespace tarve

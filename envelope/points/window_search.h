@@ -45,6 +45,9 @@ class CWindowSearch {
  private:
   uint32_t muN = 0;
   std::vector<int64_t> mPrefix;  // P[0 .. 2N]
+  // The bits of positions 0 .. 2N-1 in 32 bits when they fit, else in 64.
+  std::vector<int32_t> mBits32;
+  std::vector<int64_t> mBits64;
 };
 
 }  // namespace tarve

@@ -47,7 +47,8 @@ TEST(WindowSearch, MatchesEveryWindowOnRandomTraces) {
   for (int iCase = 0; iCase < 400; ++iCase) {
     const size_t uN = 2 + random() % 40;
     std::vector<int64_t> bits(uN);
-    const int64_t iTop = (iCase % 3 == 0) ? 3 : 1000;  // few values make many ties
+    // Few values make many ties; a few cases hold frames beyond 32 bits.
+    const int64_t iTop = iCase % 3 == 0 ? 3 : iCase % 5 == 1 ? int64_t{1} << 40 : 1000;
     for (int64_t& b : bits) b = static_cast<int64_t>(random() % (iTop + 1));
     const CWindowSearch search(bits);
     const uint32_t uMin = static_cast<uint32_t>(random() % (uN + 1));
