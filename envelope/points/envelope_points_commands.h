@@ -41,7 +41,8 @@ constexpr const char* TOO_MANY_POINTS_MESSAGE =
 // why; a shorter trace or one of fractional bits it steps through as Definition does.
 enum class EPointsMethod { Definition, Fast, Auto };
 constexpr uint32_t AUTO_SEARCH_MIN_FRAMES = 32768;
-// Runs FastEnvelopePoints; the workbench passes its progress window, tarve-cli a direct call.
+// Runs FastEnvelopePoints; the workbench passes its progress window, tarve-cli its terminal
+// progress (empty: a plain call).
 using RunFastPointsFn =
     std::function<SFastPointsResult(std::span<const double> samples, double d, CEnvelopePoints& ep)>;
 bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnvelopeFn& runEnvelope,
