@@ -612,6 +612,29 @@ TEST_F(NetSimDlgTest, StatisticsAndPlotWhileTheRunGoesAreSnapshotsOfTheRun) {
   }
 }
 
+// "Plot" and "Statistics" pressed at once after the start, while the worker reads the file's
+// iteration variables, then the window closed: many times, since the worker's first steps
+// and the presses meet in a different order each time.
+TEST_F(NetSimDlgTest, PlotAndStatisticsAtTheStartMeetTheFirstPass) {
+  const std::string strPath = Net("@ DURATION = 100000\n# A = ( 1 2 )\n# LOAD = ( 10 50 90 )\n" + std::string(ONE_LINK));
+  for (unsigned uJobs : {0u, 3u}) {
+    for (int i = 0; i < 12; ++i) {
+      SCOPED_TRACE(Format("jobs %u, start %d", uJobs, i));
+      CFakeView view;
+      CRecordingPrompts prompts;
+      CNetSimDlg dlg(view, prompts, 1u, uJobs);
+      view.pDlg = &dlg;
+      ASSERT_TRUE(dlg.StartNetworkSimulation(strPath));
+      for (const SChart& chart : dlg.OnPlot()) EXPECT_FALSE(chart.strTitle.empty());
+      const std::string strReport = dlg.OnStatistics();
+      EXPECT_EQ(strReport.rfind("Total simulation Time = ", 0), 0u) << strReport;
+      dlg.Close();
+      EXPECT_FALSE(dlg.WorkerRunning());
+      EXPECT_TRUE(prompts.Records().empty());
+    }
+  }
+}
+
 // Two windows on the same file at once end with the reports of two separate runs.
 TEST_F(NetSimDlgTest, TwoWindowsRunSideBySide) {
   const std::string strPath = Net("@ DURATION = 200000\n" + std::string(ONE_LINK));
