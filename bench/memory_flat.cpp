@@ -9,12 +9,14 @@
 //                                               bench/memory_flat.net)
 //
 // The admission run counts its arrivals through its progress callback; the network run counts
-// the events from its trace (one "Cause" line per event).
+// the events from its trace (one "Cause" line per event) and writes its output file in the
+// temporary folder. The last line gives how much the peak grew from 10 % to 100 %.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -39,17 +41,38 @@ long StatusKb(const char* pszField) {
   return -1;
 }
 
-void Report(const char* pszWhat, uint64_t uDone, uint64_t uTotal, Clock::time_point start) {
-  std::printf("%-9s %3.0f %% (%llu of %llu): VmRSS %8ld kB  VmHWM %8ld kB  %.1f s\n", pszWhat,
-              100.0 * static_cast<double>(uDone) / static_cast<double>(uTotal),
-              static_cast<unsigned long long>(uDone), static_cast<unsigned long long>(uTotal), StatusKb("VmRSS"),
-              StatusKb("VmHWM"), std::chrono::duration<double>(Clock::now() - start).count());
-  std::fflush(stdout);
-}
+// The figures of one run at its checkpoints, and at the last one the growth of the peak since
+// the 10 % checkpoint.
+class CMemoryLog {
+ public:
+  explicit CMemoryLog(uint64_t uTotal) : muTotal(uTotal) {}
 
-bool Checkpoint(uint64_t uDone, uint64_t uTotal) {
-  return uDone == uTotal / 10 || uDone == uTotal / 2 || uDone == uTotal;
-}
+  void Start() {
+    mStart = Clock::now();
+    Print("start", 0);
+  }
+  void At(const char* pszWhat, uint64_t uDone) {
+    if (uDone != muTotal / 10 && uDone != muTotal / 2 && uDone != muTotal) return;
+    const long lPeak = Print(pszWhat, uDone);
+    if (uDone == muTotal / 10) mlPeakAtTenth = lPeak;
+    if (uDone == muTotal) std::printf("peak growth from 10 %% to 100 %%: %ld kB\n", lPeak - mlPeakAtTenth);
+  }
+
+ private:
+  long Print(const char* pszWhat, uint64_t uDone) const {
+    const long lResident = StatusKb("VmRSS"), lPeak = StatusKb("VmHWM");
+    std::printf("%-9s %3.0f %% (%llu of %llu): VmRSS %8ld kB  VmHWM %8ld kB  %.1f s\n", pszWhat,
+                100.0 * static_cast<double>(uDone) / static_cast<double>(muTotal),
+                static_cast<unsigned long long>(uDone), static_cast<unsigned long long>(muTotal), lResident, lPeak,
+                std::chrono::duration<double>(Clock::now() - mStart).count());
+    std::fflush(stdout);
+    return lPeak;
+  }
+
+  uint64_t muTotal;
+  Clock::time_point mStart = Clock::now();
+  long mlPeakAtTenth = -1;
+};
 
 int Admission(const std::string& strWde, uint32_t uFlows) {
   CRecordingPrompts prompts;
@@ -71,17 +94,13 @@ int Admission(const std::string& strWde, uint32_t uFlows) {
     std::fprintf(stderr, "%s\n", strRefusal.c_str());
     return 2;
   }
-  Report("start", 0, uFlows, Clock::now());
+  CMemoryLog memory(uFlows);
+  memory.Start();
   SSimProgress progress;
   const std::atomic<bool> bAbort{false};
   std::string strError;
-  const Clock::time_point start = Clock::now();
-  const ESimRunEnd eEnd = RunAdmissionSimulation(
-      sim, tests, progress, bAbort,
-      [&](uint32_t k) {
-        if (Checkpoint(k, uFlows)) Report("arrivals", k, uFlows, start);
-      },
-      strError);
+  const ESimRunEnd eEnd =
+      RunAdmissionSimulation(sim, tests, progress, bAbort, [&](uint32_t k) { memory.At("arrivals", k); }, strError);
   if (eEnd != ESimRunEnd::Finished) {
     std::fprintf(stderr, "the run did not finish: %s\n", strError.c_str());
     return 1;
@@ -96,15 +115,15 @@ int Network(const std::string& strNet, uint64_t uEvents) {
   host.pDisplay = stderr;
   uint64_t uCaused = 0;
   CNetSimCommand* pCommand = nullptr;
-  const Clock::time_point start = Clock::now();
+  CMemoryLog memory(uEvents);
   host.trace = [&](const std::string& strTag, const std::string& strLine) {
     // "%14I64d     SIMOBJ Cause ...": one per event taken from the event list.
     if (strTag != "SIMOBJ" || strLine.compare(26, 6, "Cause ") != 0) return;
     ++uCaused;
-    if (Checkpoint(uCaused, uEvents)) Report("events", uCaused, uEvents, start);
+    memory.At("events", uCaused);
     if (uCaused == uEvents) pCommand->SetRunMode(CNetSimCommand::RUN_STOP);
   };
-  Report("start", 0, uEvents, start);
+  memory.Start();
   CLogCapture log;
   CNetSimCommand command(strNet, std::move(host), CNetSimCommand::RUN_GO, 1u);
   pCommand = &command;
@@ -127,9 +146,13 @@ int main(int argc, char** argv) {
   if (strWhat == "admission")
     return Admission(argc > 2 ? argv[2] : TARVE_SAMPLES "/workload.wde",
                      argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 100000u);
-  if (strWhat == "netsim")
-    return Network(argc > 2 ? argv[2] : TARVE_MEMORY_NET,
+  if (strWhat == "netsim") {
+    // The file's FILEOUT is a name in the current folder: keep it out of the caller's.
+    const std::filesystem::path net = std::filesystem::absolute(argc > 2 ? argv[2] : TARVE_MEMORY_NET);
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    return Network(net.string(),
                    argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 10000000ull);
+  }
   std::fprintf(stderr, "usage: %s admission [WDE] [FLOWS] | netsim [NET] [EVENTS]\n", argv[0]);
   return 2;
 }

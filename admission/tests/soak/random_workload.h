@@ -4,18 +4,22 @@
 // (.tse, burst and rate pairs, each burst the least that keeps the line above the empirical
 // envelope at every window). The traces come in several shapes: constant, uniform, on/off,
 // rare bursts, a slow wave, a single non-zero interval; each has what every test reads of
-// a load (1000 envelope samples, four segments).
+// a load (1000 envelope samples, four segments). The list holds 1 to 20 loads (mostly a
+// few), a name now and then with its ".vpd" extension, N and delays of 0 (the window's
+// defaults); lines end in LF or CR LF and the .env file may carry "#" comment lines.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -26,6 +30,9 @@ namespace tarve::soak {
 struct SRandomWorkload {
   std::string strWde;        // the list's path
   std::vector<uint32_t> vuN;  // N of each line (0 takes the list's default)
+  std::vector<double> vdDelay;  // the delay of each line as read back (0 takes the default)
+  std::vector<std::string> vstrName;  // each load's name, without extension
+  std::vector<uint32_t> vuEnvCount, vuSegCount;  // the values of its .env and .tse files
 };
 
 class CRandomWorkloadMaker {
@@ -37,14 +44,23 @@ class CRandomWorkloadMaker {
   // A workload written into dir (which exists), its files named after uCase.
   SRandomWorkload Make(const std::filesystem::path& dir, uint32_t uCase) {
     SRandomWorkload workload;
-    const uint32_t uLoads = Pick(1, 6);
+    const uint32_t uLoads = Chance(10) ? Pick(7, 20) : Pick(1, 6);
     std::string strList;
     for (uint32_t i = 0; i < uLoads; ++i) {
       const std::string strName = Format("w%u_load%u", uCase, i);
-      WriteLoad(dir, strName);
+      // A name with its extension is the envelope points file itself.
+      const bool bExtension = Chance(15);
+      const auto [uEnvCount, uSegCount] = WriteLoad(dir, strName, bExtension);
+      workload.vuEnvCount.push_back(uEnvCount);
+      workload.vuSegCount.push_back(uSegCount);
       const uint32_t uN = Chance(10) ? 0u : Pick(1, 30);
+      const std::string strDelay = Chance(10) ? "0.000000" : Format("%f", 0.005 + Unit() * 1.5);
       workload.vuN.push_back(uN);
-      strList += Format("%s\t%u\t%f\n", strName.c_str(), uN, 0.005 + Unit() * 1.5);
+      // The list reads its delay in single precision.
+      workload.vdDelay.push_back(static_cast<double>(std::strtof(strDelay.c_str(), nullptr)));
+      workload.vstrName.push_back(strName);
+      strList += Format("%s\t%u\t%s", (strName + (bExtension ? ".vpd" : "")).c_str(), uN, strDelay.c_str());
+      strList += Chance(20) ? "\r\n" : "\n";
     }
     workload.strWde = (dir / Format("w%u.wde", uCase)).string();
     std::ofstream(workload.strWde, std::ios::binary) << strList;
@@ -93,7 +109,9 @@ class CRandomWorkloadMaker {
     return bits;
   }
 
-  void WriteLoad(const std::filesystem::path& dir, const std::string& strName) {
+  // The three files of a load; returns the number of values of its .env and .tse files.
+  std::pair<uint32_t, uint32_t> WriteLoad(const std::filesystem::path& dir, const std::string& strName, bool bExtension) {
+    const char* const pszEnd = Chance(20) ? "\r\n" : "\n";
     const std::vector<double> bits = Trace();
     const size_t uN = bits.size();
     // E(k): the most bits in any k consecutive intervals, k = 0 .. N.
@@ -112,11 +130,16 @@ class CRandomWorkloadMaker {
     for (double d : bits) dTotal += d;
     points.mdPeak = *std::max_element(bits.begin(), bits.end()) / INTERVAL;
     points.mdMean = dTotal / (static_cast<double>(uN) * INTERVAL);
-    const std::string strVpd = strName + (Chance(20) ? ".vpd" : ".VPD");
+    // Without an extension in the list the reader takes ".VPD", or ".vpd" when that is missing.
+    const std::string strVpd = strName + (bExtension || Chance(20) ? ".vpd" : ".VPD");
     if (!WriteEnvelopePointsFile((dir / strVpd).string(), points)) throw std::runtime_error("cannot write " + strVpd);
 
     std::ofstream env(dir / (strName + ".env"), std::ios::binary);
-    for (size_t k = 0; k < uN; ++k) env << Format("%.0f\n", envelope[k]);
+    if (Chance(20)) env << "# E(k) in bits" << pszEnd;
+    for (size_t k = 0; k < uN; ++k) {
+      env << Format("%.0f", envelope[k]) << pszEnd;
+      if (Chance(1)) env << "# a comment between the values" << pszEnd;
+    }
 
     // Segments: the peak rate, a few rates between, and the mean, in decreasing order.
     std::vector<double> rates = {points.mdPeak, points.mdMean};
@@ -125,13 +148,14 @@ class CRandomWorkloadMaker {
     for (uint32_t i = 0; i < uMiddle; ++i) rates.push_back(points.mdMean + Unit() * (points.mdPeak - points.mdMean));
     std::sort(rates.begin(), rates.end(), std::greater<double>());
     std::ofstream tse(dir / (strName + ".tse"), std::ios::binary);
-    if (Chance(50)) tse << "# sigma(bits) rho(b/s)\n";
+    if (Chance(50)) tse << "# sigma(bits) rho(b/s)" << pszEnd;
     for (double dRho : rates) {
       double dSigma = 0.0;
       for (size_t k = 0; k <= uN; ++k)
         dSigma = std::max(dSigma, envelope[k] - dRho * INTERVAL * static_cast<double>(k));
-      tse << Format("%.3f %.3f\n", std::ceil(dSigma), dRho);
+      tse << Format(Chance(20) ? "%.3f\t %.3f" : "%.3f %.3f", std::ceil(dSigma), dRho) << pszEnd;
     }
+    return {static_cast<uint32_t>(uN), static_cast<uint32_t>(rates.size())};
   }
 
   std::mt19937 mRandom;

@@ -44,9 +44,16 @@ TEST(WorkloadSoak, RandomValidWorkloadsReadAndSimulate) {
     ASSERT_TRUE(workload.LoadListFile(prompts, made.strWde)) << strCase;
     EXPECT_TRUE(prompts.Messages().empty()) << prompts.Messages().front() << "\n" << strCase;
     ASSERT_EQ(workload.muNumLoads, made.vuN.size()) << strCase;
-    // A list's N of 0 takes the default: every load has flows.
-    for (uint32_t i = 0; i < workload.muNumLoads; ++i)
-      EXPECT_EQ(workload.mLoads[i].muN, made.vuN[i] != 0 ? made.vuN[i] : workload.muDefaultN) << i << " " << strCase;
+    // A list's N and delay of 0 take the defaults: every load has flows and a bound.
+    for (uint32_t i = 0; i < workload.muNumLoads; ++i) {
+      const LoadEntry& load = workload.mLoads[i];
+      EXPECT_EQ(load.msName, made.vstrName[i]) << i << " " << strCase;
+      EXPECT_EQ(load.muN, made.vuN[i] != 0 ? made.vuN[i] : workload.muDefaultN) << i << " " << strCase;
+      EXPECT_EQ(load.mdDelay, made.vdDelay[i] > 0.0 ? made.vdDelay[i] : workload.mdDefaultDelay) << i << " " << strCase;
+      // Comment lines and CR LF ends are not values.
+      EXPECT_EQ(workload.muEnvCount[i], made.vuEnvCount[i]) << i << " " << strCase;
+      EXPECT_EQ(workload.muSegCount[i], made.vuSegCount[i]) << i << " " << strCase;
+    }
     ASSERT_EQ(UsableLoads(workload), workload.muNumLoads) << strCase;
 
     AdmissionSimParameters sim;

@@ -40,9 +40,10 @@ TEST(NetworkSoak, RandomValidNetworksCompleteEveryRun) {
   const fs::path dir = fs::path(::testing::TempDir()) / ("netsim_soak_" + std::to_string(uSeed));
   fs::create_directories(dir);
   const fs::path out = dir / "soak_out.txt";
-  soak::CRandomNetworkMaker maker(uSeed);
+  soak::CRandomNetworkMaker maker(uSeed, soak::SoakLongest());
   CLogCapture log;  // the runs' log lines stay out of the test's output
   uint32_t uRuns = 0, uChannels = 0;
+  uint64_t uDelivered = 0;
   for (uint32_t uCase = 0; uCase < uCases; ++uCase) {
     const soak::SRandomNetwork net = maker.Make(out.string());
     for (const auto& [strName, strLines] : net.sampleFiles) std::ofstream(dir / strName, std::ios::binary) << strLines;
@@ -83,14 +84,16 @@ TEST(NetworkSoak, RandomValidNetworksCompleteEveryRun) {
       unsigned uSent = 0, uReceived = 0;
       ASSERT_EQ(std::sscanf(strOut.c_str() + uAt, "Pkt Snd = %u Rcv = %u", &uSent, &uReceived), 2) << strCase;
       EXPECT_LE(uReceived, uSent) << strCase;
+      uDelivered += uReceived;
     }
     uRuns += net.uRuns;
     uChannels += net.uChannels;
     if (HasFailure()) break;
   }
-  // The series did simulate traffic, over sweeps.
+  // The series did simulate traffic, over sweeps, and delivered it.
   EXPECT_GT(uRuns, uCases);
   EXPECT_GT(uChannels, uCases);
+  EXPECT_GT(uDelivered, uint64_t{uCases} * 10);
   fs::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -31,7 +32,9 @@ struct SRandomNetwork {
 
 class CRandomNetworkMaker {
  public:
-  explicit CRandomNetworkMaker(uint32_t uSeed) : mRandom(uSeed) {}
+  // Each network simulates from 2 ms to uLongest microseconds, the short ones as often as
+  // the long ones on a log scale.
+  CRandomNetworkMaker(uint32_t uSeed, uint32_t uLongest) : mRandom(uSeed), muLongest(std::max<uint32_t>(uLongest, 2000)) {}
 
   // A network whose runs write their reports to strFileOut.
   SRandomNetwork Make(const std::string& strFileOut) {
@@ -39,7 +42,8 @@ class CRandomNetworkMaker {
     mText.clear();
     mbLoadVariable = mbDelayVariable = mbRateVariable = mbLeakyBucket = false;
     Line("/ a random network");
-    Line(Format("@ DURATION = %u", Pick(2000, 30000)));
+    const double dDuration = 2000.0 * std::pow(muLongest / 2000.0, std::uniform_real_distribution<double>(0.0, 1.0)(mRandom));
+    Line(Format("@ DURATION = %u", static_cast<uint32_t>(dDuration)));
     Line("@ FILEOUT = \"" + strFileOut + "\"");
     if (Chance(30)) Line(Format("@ PDF_CLASSES = %u", Pick(1, 40)));
     if (Chance(30)) {
@@ -273,6 +277,7 @@ class CRandomNetworkMaker {
   }
 
   std::mt19937 mRandom;
+  uint32_t muLongest;
   std::string mText;
   bool mbLoadVariable = false, mbDelayVariable = false, mbRateVariable = false;
   bool mbLeakyBucket = false;  // terminals pace at the token rate
