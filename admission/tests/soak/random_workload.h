@@ -141,12 +141,18 @@ class CRandomWorkloadMaker {
       if (Chance(1)) env << "# a comment between the values" << pszEnd;
     }
 
-    // Segments: the peak rate, a few rates between, and the mean, in decreasing order.
-    std::vector<double> rates = {points.mdPeak, points.mdMean};
-    // The tests that read segments take the first four.
-    const uint32_t uMiddle = Pick(2, 5);
-    for (uint32_t i = 0; i < uMiddle; ++i) rates.push_back(points.mdMean + Unit() * (points.mdPeak - points.mdMean));
-    std::sort(rates.begin(), rates.end(), std::greater<double>());
+    // Segments: the peak rate, a few rates between, and the mean, strictly decreasing as the
+    // written file reads them (rates of three decimals); a trace whose peak is its mean gets
+    // rates above it. The tests that read segments take the first four.
+    const double dTop = points.mdPeak - points.mdMean < 1.0 ? points.mdMean * 1.5 + 1.0 : points.mdPeak;
+    const auto written = [](double dRate) { return std::round(dRate * 1000.0) / 1000.0; };
+    std::vector<double> rates = {written(dTop), written(points.mdMean)};
+    const uint32_t uSegments = 2 + Pick(2, 5);
+    while (rates.size() < uSegments) {
+      rates.push_back(written(points.mdMean + Unit() * (dTop - points.mdMean)));
+      std::sort(rates.begin(), rates.end(), std::greater<double>());
+      rates.erase(std::unique(rates.begin(), rates.end()), rates.end());
+    }
     std::ofstream tse(dir / (strName + ".tse"), std::ios::binary);
     if (Chance(50)) tse << "# sigma(bits) rho(b/s)" << pszEnd;
     for (double dRho : rates) {
