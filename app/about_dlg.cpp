@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include "base/format.h"
@@ -35,24 +36,14 @@ constexpr const char* DISCLAIMER =
     "shall the authors be liable for any claim, damages or other liability arising from the "
     "use of the program or of its results.";
 
-QPixmap DrawProgramPixmap(int iSize) {
+// The program's emblem, drawn once in SVG (packaging/tarve.svg, also the desktop icon).
+constexpr const char* PROGRAM_ICON_RESOURCE = ":/icons/tarve.svg";
+
+QPixmap DrawProgramPixmap(QSvgRenderer& renderer, int iSize) {
   QPixmap pixmap(iSize, iSize);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0, 70, 140));
-  painter.drawRoundedRect(QRectF(0.5, 0.5, iSize - 1, iSize - 1), iSize / 6.0, iSize / 6.0);
-  // A bursty trace over a reserved rate.
-  painter.setPen(QPen(QColor(255, 200, 0), iSize / 16.0));
-  const double dH = iSize;
-  const double pdBars[] = {0.55, 0.25, 0.35, 0.75, 0.3, 0.45};
-  for (int i = 0; i < 6; ++i) {
-    double x = dH * (0.18 + i * 0.13);
-    painter.drawLine(QPointF(x, dH * 0.85), QPointF(x, dH * (0.85 - pdBars[i] * 0.75)));
-  }
-  painter.setPen(QPen(Qt::white, iSize / 20.0, Qt::DashLine));
-  painter.drawLine(QPointF(dH * 0.1, dH * 0.55), QPointF(dH * 0.9, dH * 0.55));
+  renderer.render(&painter);
   return pixmap;
 }
 
@@ -63,8 +54,10 @@ QString VersionLine() {
 }
 
 QIcon ProgramIcon() {
+  QSvgRenderer renderer{QString::fromLatin1(PROGRAM_ICON_RESOURCE)};
   QIcon icon;
-  for (int iSize : {16, 32, 48, 64}) icon.addPixmap(DrawProgramPixmap(iSize));
+  if (!renderer.isValid()) return icon;
+  for (int iSize : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(DrawProgramPixmap(renderer, iSize));
   return icon;
 }
 

@@ -24,7 +24,8 @@ class CAboutDlg : public QDialog {
 // "TARVE Version 0.1.0, December 2026"
 QString VersionLine();
 
-// The program's icon, drawn in code.
+// The program's icon: the emblem of the resources (tarve.svg) at the usual sizes; empty if
+// the resource cannot be read.
 QIcon ProgramIcon();
 
 }  // namespace tarve

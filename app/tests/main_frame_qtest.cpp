@@ -1,5 +1,5 @@
 // The main window: command states at start-up and after a load, the log view's appending,
-// undo and saving, the About box and F1.
+// undo and saving, the About box, the program icon and F1.
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -616,6 +616,24 @@ class MainFrameTest : public QObject {
     QVERIFY(pOk);
     QTest::mouseClick(pOk, Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  }
+
+  // The icon is the emblem of the resources, rendered: read at 64 pixels (its own grid), a
+  // corner outside the rounded square is clear, the first bar amber, the gap between the
+  // first two bars the blue ground, the envelope's last step white.
+  void programIconIsTheEmblem() {
+    QIcon icon = ProgramIcon();
+    QVERIFY(!icon.isNull());
+    QImage image = icon.pixmap(64, 64).toImage();
+    QCOMPARE(CMainFrame().windowIcon().pixmap(64, 64).toImage(), image);
+    QCOMPARE(image.size(), QSize(64, 64));
+    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    QColor bar = image.pixelColor(12, 46);
+    QVERIFY2(bar.red() > 200 && bar.green() > 120 && bar.blue() < 80, qPrintable(bar.name()));
+    QColor ground = image.pixelColor(17, 45);
+    QVERIFY2(ground.blue() > 80 && ground.red() < 60 && ground.alpha() == 255, qPrintable(ground.name()));
+    QColor step = image.pixelColor(50, 13);
+    QVERIFY2(step.red() > 240 && step.green() > 240 && step.blue() > 240, qPrintable(step.name()));
   }
 
   void colourLabelResetsToBlackOnGrey() {

@@ -227,9 +227,9 @@ class CNetSimWindowTest : public QObject {
     CNetSimWindow& window = *mpWindow;
     QVERIFY(window.StartNetworkSimulation(Net("@ DURATION = 10000\n# A = ( 1 2 3 )\n" + std::string(ONE_LINK))));
     QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(), 30000);
-    QTRY_COMPARE(qtest::Text(window, "Iteration"), QString("3/3"));
+    // The fields follow the run at the next display tick, each tick showing all of them.
+    QTRY_VERIFY(qtest::Text(window, "Iteration") == "3/3" && qtest::Text(window, "IterationText").isEmpty());
     QCOMPARE(qtest::Child<QProgressBar>(window, "IterationBar")->value(), 100);
-    QCOMPARE(qtest::Text(window, "IterationText"), QString());
     QCOMPARE(qtest::LastMessage(mPrompts), QString("End of Simulation"));
   }
 
