@@ -25,11 +25,12 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// A word of decimal digits only (leading zeros included) whose value fits 32 bits.
 std::optional<uint32_t> PlainUnsigned(const std::string& strWord) {
-  if (strWord.empty() || strWord.size() > 10 || strWord.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
+  if (strWord.empty() || strWord.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  errno = 0;
   const unsigned long long uValue = std::strtoull(strWord.c_str(), nullptr, 10);
-  if (uValue > UINT32_MAX) return std::nullopt;
+  if (errno == ERANGE || uValue > UINT32_MAX) return std::nullopt;
   return static_cast<uint32_t>(uValue);
 }
 

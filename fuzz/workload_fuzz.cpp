@@ -6,7 +6,9 @@
 //   .tse  every such line holds exactly two numbers separated by blanks or tabs; the file is
 //         refused otherwise or when it has no such line.
 //   .wde  every line that is not blank is "name N delay"; the lines that are not are skipped,
-//         each good one adds its load. The folder holds one load, "a" (a.VPD, a.env, a.tse);
+//         each good one adds its load (N a whole decimal number of 32 bits, leading zeros
+//         allowed; a name with a NUL byte is no name). The folder holds one load, "a"
+//         (a.VPD, a.env, a.tse);
 //         folder separators in the text are made underscores so that names stay in it.
 #include <cctype>
 #include <cerrno>
@@ -121,11 +123,14 @@ void CheckWde(std::string strText) {
   for (const std::string& strLine : PlainLines(strText)) {
     const std::vector<std::string> words = Words(strLine, false);
     if (words.size() != 3) continue;
+    // N: decimal digits only (leading zeros included) of a value that fits 32 bits, as "%u" reads it.
     const std::string& strN = words[1];
-    if (strN.size() > 10 || strN.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (strN.find_first_not_of("0123456789") != std::string::npos) continue;
+    errno = 0;
     const unsigned long long uN = std::strtoull(strN.c_str(), nullptr, 10);
-    if (uN > UINT32_MAX || !WholeNumber(words[2])) continue;
-    if (words[0] != "a" && words[0] != "a.VPD") continue;  // no other name has its file here
+    if (errno == ERANGE || uN > UINT32_MAX || !WholeNumber(words[2])) continue;
+    // A name with a NUL byte is no file name. No name but "a" has its files here.
+    if (words[0] != "a" && words[0] != "a.VPD") continue;
     if (loads.size() == MAX_LOADS) continue;
     const double dDelay = static_cast<double>(std::strtof(words[2].c_str(), nullptr));
     loads.push_back({uN != 0 ? static_cast<uint32_t>(uN) : 1u, dDelay > 0.0 ? dDelay : 0.2});
