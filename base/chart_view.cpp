@@ -23,15 +23,18 @@ SChartExtent ChartExtent(const SChart& chart) {
   bool bFirst = true;
   for (const SChartSeries& s : chart.series) {
     const size_t n = std::min(s.x.size(), s.y.size());
+    // A bar reaches half its width each side of its x: the whole of the outer bars is shown.
+    const double dHalf = s.eKind == SChartSeries::EKind::Bars ? BarHalfWidth(std::span(s.x.data(), n)) : 0.0;
     for (size_t i = 0; i < n; ++i) {
       if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) continue;
       if (bFirst) {
-        extent.dMinX = extent.dMaxX = s.x[i];
+        extent.dMinX = s.x[i] - dHalf;
+        extent.dMaxX = s.x[i] + dHalf;
         extent.dMinY = extent.dMaxY = s.y[i];
         bFirst = false;
       }
-      extent.dMinX = std::min(extent.dMinX, s.x[i]);
-      extent.dMaxX = std::max(extent.dMaxX, s.x[i]);
+      extent.dMinX = std::min(extent.dMinX, s.x[i] - dHalf);
+      extent.dMaxX = std::max(extent.dMaxX, s.x[i] + dHalf);
       extent.dMinY = std::min(extent.dMinY, s.y[i]);
       extent.dMaxY = std::max(extent.dMaxY, s.y[i]);
     }

@@ -182,26 +182,22 @@ class CDisplayBuffer {
 }  // namespace
 
 void CNetSimCommand::CCommandTrace::Line(const STraceRecord& record) {
+  bool bSample = false;
   if (mHost.trace) {
     const std::string strTag = record.Tag(), strLine = record.Line();
     WithRunReleased([&] {
       std::lock_guard lock(mTraceLock);
       mHost.trace(strTag, strLine);
     });
-  }
-  if (!mHost.sampled) return;
-  // A line of a run counts on the run's count, alone on its thread; the lines made before a
-  // run plays (its "Inicio") on the command's own.
-  bool bSample = false;
-  const auto count = [&bSample](uint32_t& ruCount) {
-    bSample = ruCount > TRACE_SAMPLE_GAP;
-    ruCount = bSample ? 0 : ruCount + 1;
-  };
-  if (tpHold != nullptr) {
-    count(tpHold->SampleCount());
+    // Every line comes here: the sampled ones are counted here too.
+    if (mHost.sampled) {
+      uint32_t& ruCount = tpHold != nullptr ? tpHold->SampleCount() : muCount;
+      std::lock_guard lock(mCountLock);
+      bSample = STraceFilter{&ruCount, TRACE_SAMPLE_GAP}.Take();
+    }
   } else {
-    std::lock_guard lock(mCountLock);
-    count(muCount);
+    // The simulator's filter let only the sampled lines come.
+    bSample = static_cast<bool>(mHost.sampled);
   }
   if (!bSample) return;
   const std::string strTag = record.Tag(), strLine = record.Line();
@@ -234,10 +230,14 @@ void CNetSimCommand::KeepLastLine() {
   if (mpSimulator && mpSimulator->LastLine() != nullptr) mTrace.Keep(mpSimulator->LastLine()->Line());
 }
 
-std::unique_ptr<CSimulator> CNetSimCommand::MakeSimulator(std::FILE* pDisplay) {
+std::unique_ptr<CSimulator> CNetSimCommand::MakeSimulator(std::FILE* pDisplay, uint32_t& ruSampleCount) {
   // The trace lines of every simulator of the command go to the command's trace, which hands
   // them to the host with the run's lock let go.
-  return std::make_unique<CSimulator>(mTrace.Wanted() ? &mTrace : nullptr, NETSIM_MODEL_NAME, muSeed, pDisplay);
+  // With the sampled trace alone, the simulator counts the lines itself and hands over only
+  // the sampled ones.
+  STraceFilter filter;
+  if (!mHost.trace && mHost.sampled) filter = {&ruSampleCount, TRACE_SAMPLE_GAP};
+  return std::make_unique<CSimulator>(mTrace.Wanted() ? &mTrace : nullptr, NETSIM_MODEL_NAME, muSeed, pDisplay, filter);
 }
 
 // The objects of one run: the command's own, or those of one run of a sweep on threads.
@@ -259,7 +259,7 @@ bool CNetSimCommand::PrepareRun() {
   mpSimulator.reset();
   mpReader.reset();
   lock.unlock();
-  auto pSimulator = MakeSimulator(mHost.pDisplay);
+  auto pSimulator = MakeSimulator(mHost.pDisplay, mTrace.Count());
   auto pReader = std::make_unique<CNetReader>(mstrPath, mIterations);
   lock.lock();
   mpSimulator = std::move(pSimulator);
@@ -551,7 +551,7 @@ void CNetSimCommand::PlaySweepRun(SSweepRun& run) {
   CDisplayBuffer display;
   try {
     {
-      auto pSimulator = MakeSimulator(display.File() != nullptr ? display.File() : mHost.pDisplay);
+      auto pSimulator = MakeSimulator(display.File() != nullptr ? display.File() : mHost.pDisplay, run.uSampleCount);
       auto pReader = std::make_unique<CNetReader>(mstrPath, run.state);
       pReader->NextIteration(result.strIteration);
       std::lock_guard lock(mSweepLock);

@@ -189,8 +189,9 @@ class CNetSimCommand {
   // The run's reduced rows, after a run.
   void AppendReducedRows();
   void Box(const std::string& strText, EIcon eIcon);
-  // A simulator with the command's trace handling, its kernel writing to pDisplay.
-  std::unique_ptr<CSimulator> MakeSimulator(std::FILE* pDisplay);
+  // A simulator with the command's trace handling (a sampled trace counted on ruSampleCount),
+  // its kernel writing to pDisplay.
+  std::unique_ptr<CSimulator> MakeSimulator(std::FILE* pDisplay, uint32_t& ruSampleCount);
   // Builds the network of a prepared run and plays its events (see RunOnce); uRun is the
   // run's number in a sweep on threads (0 for the command's own run), whose waits in
   // RUN_STEP also end when the mode changes and which ends when it is abandoned. False with
@@ -221,7 +222,7 @@ class CNetSimCommand {
    private:
     const SNetSimHost& mHost;
     uint32_t muCount = 0;     // lines since the last one sampled, of the command's own runs
-    std::mutex mCountLock;    // for the lines made outside a run
+    std::mutex mCountLock;    // the counts, when every line comes here
     mutable std::mutex mKnownLock;
     std::string mstrKnown;
     std::mutex mSampledLock;  // one sampled line at a time with the host

@@ -296,6 +296,16 @@ std::string CNetSimDlg::OnStatistics() {
   return strText;
 }
 
+std::vector<SChart> CNetSimDlg::OnPlot() {
+  if (!mpCommand) return {};
+  // As for the report: the worker lets the run lock go at its next trace line.
+  mbRunWanted = true;
+  std::vector<SChart> charts = mpCommand->SweepCharts();
+  if (charts.empty()) charts = mpCommand->RunCharts();
+  mbRunWanted = false;
+  return charts;
+}
+
 void CNetSimDlg::OnClearLog() { mTraceList.clear(); }
 
 void CNetSimDlg::OnCopyToFile() {

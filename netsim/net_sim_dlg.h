@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/chart.h"
 #include "base/prompts.h"
 #include "netsim/net_run.h"
 
@@ -146,6 +147,8 @@ class CNetSimDlg {
   void OnStep();                // ">"
   void OnRun();                 // ">>"
   std::string OnStatistics();   // "Statistics": the report, with "\r\n" line ends
+  // "Plot" of the statistics: a sweep's REDUCED INFO charts, or the current run's channel charts.
+  std::vector<SChart> OnPlot();
   void OnClearLog();            // "Clear Log"
   void OnCopyToFile();          // "Copy to file"
   // The time field and bar, the elapsed time and the last line.

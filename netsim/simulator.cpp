@@ -57,8 +57,9 @@ class CSimulator::CSinkOutput final : public CTraceOutput {
 };
 
 CSimulator::CSimulator(CTraceOutput* pOutput, const char* pszModelName, std::optional<uint32_t> uSeed,
-                       std::FILE* pDisplay)
+                       std::FILE* pDisplay, STraceFilter filter)
     : mpOutput(pOutput),
+      mFilter(filter),
       mpKernel(std::make_unique<CSmplKernel>(0, pszModelName, pDisplay)),
       mpMessages(std::make_unique<SMessageStore>()) {
   if (uSeed) mpKernel->Random().Seed(*uSeed);
@@ -83,7 +84,7 @@ int CSimulator::Schedule(int32_t iEvent, SimTime iDelay, SSimToken* pToken, CSim
                    static_cast<uint32_t>(iEvent), static_cast<int64_t>(iDelay), pDestination->Name());
     mLine.body.Clear();
     mbHasLine = true;
-    mpOutput->Line(mLine);
+    if (mFilter.Take()) mpOutput->Line(mLine);
   }
   pToken->mpDestination = pDestination;
   mpKernel->Schedule(iEvent, iDelay, ToKernelToken(pToken));
@@ -101,7 +102,7 @@ int CSimulator::Cause(int32_t& riEvent, SSimToken*& rpToken, CSimObject*& rpDest
                    static_cast<uint32_t>(riEvent), rpDestination->Name());
     mLine.body.Clear();
     mbHasLine = true;
-    mpOutput->Line(mLine);
+    if (mFilter.Take()) mpOutput->Line(mLine);
   }
   return 0;
 }

@@ -100,9 +100,11 @@ class CSimulator {
   // Creates the kernel (monitor 0, the model name) and sends the line "Inicio". The
   // kernel's generator is the run's: seeded with the calendar time, or with uSeed when one
   // is given so that a run can be repeated. pDisplay is the kernel's display stream.
-  // The trace goes to pOutput (not owned; none: no line is made at all).
+  // The trace goes to pOutput (not owned; none: no line is made at all), the lines filter
+  // takes (every line by default); every line is made and kept as the latest all the same.
   explicit CSimulator(CTraceOutput* pOutput, const char* pszModelName = NETSIM_MODEL_NAME,
-                      std::optional<uint32_t> uSeed = std::nullopt, std::FILE* pDisplay = stdout);
+                      std::optional<uint32_t> uSeed = std::nullopt, std::FILE* pDisplay = stdout,
+                      STraceFilter filter = {});
   // The same with every line rendered and handed to the sink (none: no line is made).
   explicit CSimulator(TraceSink sink, const char* pszModelName = NETSIM_MODEL_NAME,
                       std::optional<uint32_t> uSeed = std::nullopt, std::FILE* pDisplay = stdout);
@@ -145,6 +147,7 @@ class CSimulator {
   class CSinkOutput;
   std::unique_ptr<CSinkOutput> mpSinkOutput;  // the rendering output of a TraceSink
   CTraceOutput* mpOutput = nullptr;
+  STraceFilter mFilter;
   STraceRecord mLine;  // the latest trace line
   bool mbHasLine = false;
   std::unique_ptr<CSmplKernel> mpKernel;
@@ -163,7 +166,7 @@ void CSimulator::TraceLine(const char* pszTag, const char* pszLabel, const char*
     mLine.body.Clear();
   }
   mbHasLine = true;
-  mpOutput->Line(mLine);
+  if (mFilter.Take()) mpOutput->Line(mLine);
 }
 
 template <class... TArgs>

@@ -89,6 +89,22 @@ struct STraceRecord {
   }
 };
 
+// Which lines a simulator hands to its output: every line (no count), or only the lines a
+// sampled trace takes - one when more than uGap lines came since the last one taken, counted
+// on *puCount (the count goes on from one simulator to the next when they share it).
+struct STraceFilter {
+  uint32_t* puCount = nullptr;
+  uint32_t uGap = 0;
+
+  // True when the line just made is handed over.
+  bool Take() const {
+    if (puCount == nullptr) return true;
+    const bool bTake = *puCount > uGap;
+    *puCount = bTake ? 0 : *puCount + 1;
+    return bTake;
+  }
+};
+
 // Where a simulator's trace lines go. Line is called on the thread that runs the simulation,
 // with the simulator's record of its latest line (rewritten by the next line).
 class CTraceOutput {

@@ -8,18 +8,10 @@
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/tests/qt_test_kit.h"
+#include "traffic/tests/test_files.h"
 #include "envelope/points/empirical_envelope.h"
 
 using namespace tarve;
-
-namespace {
-
-void WriteText(const std::string& strPath, const char* pszText) {
-  std::ofstream out(strPath, std::ios::binary);
-  out << pszText;
-}
-
-}  // namespace
 
 class CWorkloadWindowTest : public QObject {
   Q_OBJECT
@@ -49,7 +41,7 @@ class CWorkloadWindowTest : public QObject {
     };
     mpWindow = std::make_unique<CWorkloadWindow>(nullptr, &mPrompts, confirm, run);
     // A load made from a trace of frames 1000, 3000, 2000 and 0 bits.
-    WriteText(Temp("clip.wrt"), "1000\n3000\n2000\n0\n");
+    test::WriteBytes(Temp("clip.wrt"), "1000\n3000\n2000\n0\n");
   }
 
   void cleanup() {

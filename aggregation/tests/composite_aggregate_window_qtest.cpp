@@ -5,7 +5,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 #include "aggregation/ui/composite_aggregate_window.h"
@@ -13,17 +12,9 @@
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/tests/qt_test_kit.h"
+#include "traffic/tests/test_files.h"
 
 using namespace tarve;
-
-namespace {
-
-void WriteText(const std::string& strPath, const char* pszText) {
-  std::ofstream out(strPath, std::ios::binary);
-  out << pszText;
-}
-
-}  // namespace
 
 class CCompositeAggregateWindowTest : public QObject {
   Q_OBJECT
@@ -55,9 +46,9 @@ class CCompositeAggregateWindowTest : public QObject {
     mpLog = std::make_unique<CLogCapture>();
     mpWindow = std::make_unique<CCompositeAggregateWindow>(nullptr, &mPrompts);
     // Four slots of bandwidth (b/s): peak 3000, mean 2000.
-    WriteText(Temp("clip.wrk"), "1000\n3000\n2000\n2000\n");
+    test::WriteBytes(Temp("clip.wrk"), "1000\n3000\n2000\n2000\n");
     // Frame sizes in bits, 0.04 s each: 100 and 300 bits are 2500 and 7500 b/s.
-    WriteText(Temp("frames.WRT"), "100\n300\n");
+    test::WriteBytes(Temp("frames.WRT"), "100\n300\n");
   }
 
   void cleanup() {
@@ -237,7 +228,7 @@ class CCompositeAggregateWindowTest : public QObject {
   // shape period: 2 x 0.4 s is 20 slots.
   void trafficShapeAndShapedAggregate() {
     Add("clip.wrk");
-    WriteText(Temp("day.wsh"), "# offered b/s\n4000\n8000\n");
+    test::WriteBytes(Temp("day.wsh"), "# offered b/s\n4000\n8000\n");
     mPrompts.QueueFile(Temp("day.wsh"));
     qtest::Click(*mpWindow, "TrafficShape");
     QCOMPARE(qtest::Text(*mpWindow, "ShapeFile"), QString("day.wsh"));

@@ -35,6 +35,17 @@ TEST(ChartExtent, TakesTheFinitePointsOfEverySeries) {
   EXPECT_FALSE(extent.bCanLogY);  // -3 and inf
 }
 
+TEST(ChartExtent, TheOuterBarsAreShownWhole) {
+  // Bars on 2, 6, 10 are 0.4 x 4 = 1.6 wide each side: the x extent runs from 0.4 to 11.6.
+  SChart chart = Chart({{{2, 6, 10}, {9, 1, 0}}});
+  chart.series[0].eKind = SChartSeries::EKind::Bars;
+  const SChartExtent extent = ChartExtent(chart);
+  EXPECT_DOUBLE_EQ(extent.dMinX, 0.4);
+  EXPECT_DOUBLE_EQ(extent.dMaxX, 11.6);
+  EXPECT_EQ(extent.dMinY, 0.0);
+  EXPECT_EQ(extent.dMaxY, 9.0);
+}
+
 TEST(ChartExtent, LogarithmicAxesNeedPositiveData) {
   const SChartExtent positive = ChartExtent(Chart({{{1, 10}, {2, 20}}, {{3}, {0.5}}}));
   EXPECT_TRUE(positive.bCanLogX);

@@ -22,6 +22,7 @@
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/tests/qt_test_kit.h"
+#include "base/ui/chart_window.h"
 #include "base/ui/colour_label.h"
 #include "netsim/kernel/tests/kernel_streams.h"
 #include "netsim/net_run.h"
@@ -174,6 +175,52 @@ class CNetSimWindowTest : public QObject {
     QVERIFY(bReadOnly);
     QCOMPARE(strShown.toStdString(), window.Dlg().Command()->SimulationReport());
     QVERIFY(strShown.startsWith("Total simulation Time = 30000.000\n"));
+  }
+
+  // "Plot" of the statistics opens the charts of the run's channels beside the window; a run
+  // without channels has nothing to plot.
+  void statisticsPlotOpensTheChannelCharts() {
+    const struct {
+      std::string strNet;
+      int iCharts;  // chart windows "Plot" opens; -1: "Plot" is disabled
+    } cases[] = {
+        {"@ DURATION = 30000\n" + std::string(ONE_LINK), -1},
+        // A constant channel (its delay distribution) and a sample-driven one (its distribution,
+        // its interval bits and delays).
+        {"@ DURATION = 200000\n@ PDF_CLASSES = 5\n"
+         "L ( 1 ) , ( 10000000 100 12000 0 F WFQ ) , ( 30 )\nL ( 2 ) , ( 10000000 100 12000 0 F ) ;\n"
+         "N ( 1 ) , ( 1 2 ) { 10.0.0.2 : 2 ; 10.* : 1 }\nT ( 10.0.0.1 ) , ( 1 ) {\n"
+         "  10.0.0.2 : 0 20000 C 1000000 0 1000 12000 10000 100000 ;\n"
+         "  10.0.0.2 : 1 10000 P 1000 12000 20000 6 ( 400000 800000 200000 1200000 600000 300000 )\n}\n"
+         "T ( 10.0.0.2 ) , ( 2 )\n",
+         4},
+    };
+    for (const auto& c : cases) {
+      // A fresh window for each file (the test's own for the first).
+      if (&c != &cases[0]) {
+        cleanup();
+        init();
+      }
+      CNetSimWindow& window = *mpWindow;
+      QVERIFY(window.StartNetworkSimulation(Net(c.strNet)));
+      QTRY_VERIFY_WITH_TIMEOUT(window.Dlg().Command()->Waiting(), 10000);
+      window.Dlg().OnRun();
+      QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(), 30000);
+      const int iBefore = static_cast<int>(window.findChildren<CChartWindow*>().size());
+      int iEnabled = -1;
+      QTimer::singleShot(0, [&] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        QVERIFY(pModal);
+        auto* pPlot = pModal->findChild<QPushButton*>("Plot");
+        QVERIFY(pPlot);
+        iEnabled = pPlot->isEnabled() ? 1 : 0;
+        if (pPlot->isEnabled()) pPlot->click();
+        pModal->close();
+      });
+      qtest::Click(window, "Statistics");
+      const int iOpened = static_cast<int>(window.findChildren<CChartWindow*>().size()) - iBefore;
+      QCOMPARE(iEnabled == 1 ? iOpened : -1, c.iCharts);
+    }
   }
 
   void aSweepShowsItsIterations() {

@@ -1,5 +1,7 @@
 #include "netsim/ui/net_sim_window.h"
 
+#include "base/ui/chart_window.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/ui/chart_window.h"
 #include "base/ui/colour_label.h"
 #include "base/ui/fields.h"
 #include "base/ui/help_launcher.h"
@@ -151,8 +154,12 @@ CNetSimWindow::CNetSimWindow(QWidget* pParent, CPrompts* pPrompts, std::optional
   connect(mpCopyToFile, &QPushButton::clicked, this, [this] { Run(mDlg, &CNetSimDlg::OnCopyToFile); });
   connect(mpStatistics, &QPushButton::clicked, this, [this] {
     std::string strReport;
-    Run([&] { strReport = mDlg.OnStatistics(); });
-    ShowStatistics(this, strReport);
+    std::vector<SChart> charts;
+    Run([&] {
+      strReport = mDlg.OnStatistics();
+      charts = mDlg.OnPlot();
+    });
+    ShowStatistics(this, strReport, std::move(charts));
   });
   ToWidgets();
 }
@@ -165,7 +172,7 @@ bool CNetSimWindow::StartNetworkSimulation(const std::string& strPath) {
   return bStarted;
 }
 
-void CNetSimWindow::ShowStatistics(QWidget* pParent, const std::string& strReport) {
+void CNetSimWindow::ShowStatistics(QWidget* pParent, const std::string& strReport, std::vector<SChart> charts) {
   QDialog dialog(pParent);
   dialog.setWindowTitle(STATISTICS_TITLE);
   dialog.setObjectName("SimulationStatistics");
@@ -180,6 +187,13 @@ void CNetSimWindow::ShowStatistics(QWidget* pParent, const std::string& strRepor
   pText->setMinimumSize(metrics.horizontalAdvance(QString(150, QLatin1Char('0'))), metrics.lineSpacing() * 36);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  // The charts of the report: they open beside the simulation window and outlive this one.
+  QPushButton* pPlot = pButtons->addButton("Plot", QDialogButtonBox::ActionRole);
+  pPlot->setObjectName("Plot");
+  pPlot->setEnabled(!charts.empty());
+  QObject::connect(pPlot, &QPushButton::clicked, &dialog, [pParent, &charts] {
+    for (const SChart& chart : charts) OpenChartWindow(pParent, chart);
+  });
   auto* pLayout = new QVBoxLayout(&dialog);
   pLayout->addWidget(pText);
   pLayout->addWidget(pButtons);

@@ -42,7 +42,7 @@ class CNetSimWindow : public CToolWindow<QWidget>, public CNetSimView {
   CNetSimDlg& Dlg() { return mDlg; }
 
   // The report of "Statistics", shown in its own modal window over pParent.
-  static void ShowStatistics(QWidget* pParent, const std::string& strReport);
+  static void ShowStatistics(QWidget* pParent, const std::string& strReport, std::vector<SChart> charts = {});
 
   // CNetSimView
   void Post(std::function<void()> fn) override;
