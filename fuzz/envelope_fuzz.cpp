@@ -5,7 +5,10 @@
 //
 // Input: byte 0 the threads (1 to 4), byte 1 the interval, byte 2 how the samples are made
 // (two bytes each as a whole number of bits, or eight bytes each as a double, the finite ones
-// below 1e12 in size), then the samples.
+// below 1e12 in size), then the samples. One input in sixteen (byte 2 from 0xf0 up) is
+// stretched to between 513 and 3100 samples, so that the work is split into several tiles
+// and, on one thread above about 2900 samples, into several blocks of steps: sample
+// i is the input's sample i mod n plus (i / n) times 8 bits.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -60,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     }
   }
   if (samples.size() < 2) return 0;
+  if (pData[2] >= 0xf0) {
+    const size_t uInput = samples.size();
+    const size_t uLong = 513 + (static_cast<size_t>(pData[1]) << 4 | (pData[2] & 0x0f)) % 2588;
+    for (size_t i = uInput; i < uLong; ++i) samples.push_back(samples[i % uInput] + static_cast<double>(i / uInput) * 8.0);
+  }
 
   const std::vector<double> plain = PlainEnvelope(samples, dInterval);
   std::vector<double> envelope(samples.size() + 1, -3.0);
