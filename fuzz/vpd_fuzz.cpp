@@ -1,6 +1,7 @@
-// The .vpd record: a file the reader refuses leaves the current set exactly as it was; a
-// file it takes is a valid set (2 to 1000 points, window lengths increasing), and writing
-// that set gives back the file byte for byte.
+// The .vpd record: a file the reader refuses leaves the current set exactly as it was, and
+// the "Read Envelope Points" command then keeps the set, its base name and the input file
+// it guards; a file it takes is a valid set (2 to 1000 points, window lengths increasing),
+// and writing that set gives back the file byte for byte.
 //
 // The first byte chooses the input's shape: even, the bytes after it are the file as they
 // are (any size); odd, they describe a record of the right size (a point count, the steps
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
+#include "envelope/points/envelope_points_commands.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace tarve;
@@ -103,6 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     FUZZ_CHECK(SameSet(ep, Sentinel()), strStory + ", refused: " + VpdReadMessage(eRead));
     FUZZ_CHECK(*VpdReadMessage(eRead) != '\0', strStory);
     FUZZ_CHECK(eRead != EVpdRead::CannotOpen, strStory);
+
+    CRecordingPrompts prompts;
+    prompts.QueueFile(strPath);
+    std::string strBaseName = "base.";
+    SInputFile input{"input.VPD", "question"};
+    FUZZ_CHECK(!ReadEnvelopePoints(prompts, ep, strBaseName, &input), strStory);
+    FUZZ_CHECK(SameSet(ep, Sentinel()) && strBaseName == "base." && input.strPath == "input.VPD", strStory);
+    FUZZ_CHECK(prompts.Messages().size() == 1 && prompts.Messages()[0] == VpdReadError(eRead, strPath), strStory);
     return 0;
   }
   FUZZ_CHECK(file.size() == VPD_FILE_SIZE, strStory);
