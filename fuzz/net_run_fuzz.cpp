@@ -1,10 +1,12 @@
-// A whole network simulation command on a fuzzed network file, with a short DURATION (20 ms
+// A whole network simulation command on a fuzzed network file, with a short DURATION (1 ms
 // of simulated time) and its output file in the scratch folder: it ends (libFuzzer's
 // timeout catches a hang), with a file error, a failed run or a completed one, never with an
 // exception; the sanitizers catch any write past a record. The file is given its DURATION and
 // FILEOUT first, and the input's own "DURATION" and "FILEOUT" become "DURATI0N" and
 // "FILE0UT" (other variables of the same length); inputs that name device or process files,
-// and sweeps of more than four runs, are left out.
+// and sweeps of more than four runs, are left out. The DURATION is short because a fuzzed
+// link can be busy: 3.4 Gb/s with background packets of 8 bits makes an event every few
+// nanoseconds, tens of millions in 20 ms, which is work, not a hang.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     return std::fopen("/dev/null", "w");
   }();
   const std::string strText =
-      "@ DURATION = 20000\n@ FILEOUT = \"" + ScratchFolder() + "out.txt\"\n" + strInput;
+      "@ DURATION = 1000\n@ FILEOUT = \"" + ScratchFolder() + "out.txt\"\n" + strInput;
   const std::string strPath = WriteScratchFile("network.net", strText);
 
   {
