@@ -30,8 +30,8 @@ std::vector<double> PlainEnvelope(const std::vector<double>& samples, double dIn
   std::vector<double> sums(uN, 0.0);  // sums[s]: the window that starts after sample s
   for (size_t k = 1; k < uN; ++k) {
     double dMax = 0.0;
-    for (size_t s = 0; s < uN; ++s) {
-      sums[s] = sums[s] + samples[(s + k) % uN] * dInterval;
+    for (size_t s = 0, j = k; s < uN; ++s, j = j + 1 == uN ? 0 : j + 1) {  // j = (s + k) mod N
+      sums[s] = sums[s] + samples[j] * dInterval;
       if (sums[s] > dMax) dMax = sums[s];
     }
     envelope[k] = dMax;
