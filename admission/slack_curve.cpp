@@ -133,9 +133,12 @@ bool SlackMerge(const CSlackCurve& curve, std::span<const double> sigma, std::sp
   const SDelayedEnvelope env(sigma, rho, n, dD, dHorizon, true);
   const double dC = static_cast<double>(uC);
   // The breakpoints in ascending order; one that repeats an earlier one only adds a reference.
+  // Two identical segments meet at 0 / 0, a breakpoint that is not a number: it goes last, so
+  // that the order is a true order for the sort.
   CSmallArray<double> times(env.mdX.size());
   std::copy(env.mdX.data(), env.mdX.data() + env.mdX.size(), times.data());
-  std::sort(times.data(), times.data() + times.size());
+  std::sort(times.data(), times.data() + times.size(),
+            [](double a, double b) { return a < b || (a == a && b != b); });
   const std::vector<SSlackPoint>& old = curve.mPoints;
   out.clear();
   out.reserve(old.size() + times.size());
@@ -204,7 +207,9 @@ bool SlackMerge(const CSlackCurve& curve, std::span<const double> sigma, std::sp
       }
       const double t = point.mdTime;
       const double e = env.Eval(t);
-      if (t < dFirst || t > dLast) {
+      // A breakpoint that is not a number is neither before nor after the old curve and may come
+      // when no old point is left to interpolate towards: its slack is not a number either way.
+      if (t < dFirst || t > dLast || i == old.size()) {
         point.mdSlack = dC * t - e;
       } else {
         const SSlackPoint& q = old[i];

@@ -234,11 +234,14 @@ std::optional<SWdeLine> ParseWdeLine(const std::string& strLine) {
   if (words.size() != 3) return std::nullopt;
   SWdeLine line;
   line.strName = words[0];
+  // A NUL byte cannot be part of a file name: such a name would open another file.
+  if (line.strName.find('\0') != std::string::npos) return std::nullopt;
+  // N is a decimal number of 32 bits, leading zeros allowed.
   const std::string& strN = words[1];
-  if (strN.empty() || strN.size() > 10 || strN.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
+  if (strN.empty() || strN.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  errno = 0;
   const unsigned long long uN = std::strtoull(strN.c_str(), nullptr, 10);
-  if (uN > UINT32_MAX) return std::nullopt;
+  if (errno == ERANGE || uN > UINT32_MAX) return std::nullopt;
   line.uN = static_cast<uint32_t>(uN);
   if (!IsNumber(words[2])) return std::nullopt;
   // The delay is read in single precision.

@@ -109,7 +109,8 @@ class CWorkload {
 
 // One line of a .wde file: a name without blanks, N and the delay (read in single
 // precision, as the file has always been read). nullopt when the line does not hold exactly
-// these three fields.
+// these three fields: N is a whole decimal number of 32 bits (leading zeros allowed), and a
+// name with a NUL byte in it is no file name.
 struct SWdeLine {
   std::string strName;
   uint32_t uN = 0;

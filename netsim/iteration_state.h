@@ -2,9 +2,10 @@
 // with "# NAME = ( x1 ... xk )" whose values are swept over successive runs.
 //
 // A simulation command owns one of these for its whole life and hands it to every reader it
-// creates: the reader of the first pass fills it (CNetReader::FirstPass), and the reader of
-// each run takes that run's values from it (CNetReader::NextIteration). Two simulations never
-// share one, so several can run side by side.
+// creates: the reader of the first pass fills a fresh one (CNetReader::FirstPass) that the
+// command then takes over under its run lock, and the reader of each run takes that run's
+// values from it (CNetReader::NextIteration). Two simulations never share one, so several can
+// run side by side.
 #pragma once
 
 #include <array>

@@ -357,6 +357,11 @@ std::string CNetSimCommand::ReportText() const {
   return ReportOf(mpReader.get(), mpSimulator.get(), mpNetwork.get(), mChannels);
 }
 
+void CNetSimCommand::BeginOutput() {
+  std::lock_guard lock(mRunLock);
+  mOutput.Begin();
+}
+
 bool CNetSimCommand::NextIteration(std::string& strText) {
   std::lock_guard lock(mRunLock);
   return mpReader->NextIteration(strText);
@@ -378,9 +383,14 @@ ENetSimEnd CNetSimCommand::SimulationWorker() {
   uint32_t uFirst = 0;
   std::string strFirstError;
   {
-    CNetReader reader(mstrPath, mIterations);
+    // The first pass fills a state of its own: the host reads the variables' names (the
+    // charts of a sweep) from any thread, under the run lock, while the worker goes on.
+    SIterationState iterations;
+    CNetReader reader(mstrPath, iterations);
     uFirst = reader.FirstPass(uRuns);
     strFirstError = reader.ErrorText();
+    std::lock_guard lock(mRunLock);
+    mIterations = std::move(iterations);
   }
   if (uFirst != 0 && uFirst != CNetReader::ERROR_NO_ITERATION) {
     const std::string strText = Format("Error reading network: %s", strFirstError.c_str());
@@ -412,7 +422,7 @@ ENetSimEnd CNetSimCommand::SimulationWorker() {
 
   if (uFirst == CNetReader::ERROR_NO_ITERATION) {
     PrepareRun();
-    mOutput.Begin();
+    BeginOutput();
     if (!RunOnce()) return ENetSimEnd::RunFailed;
     if (mbCancelled) return ENetSimEnd::Cancelled;
     Box("The simulation is completed", EIcon::Information);
@@ -432,7 +442,7 @@ ENetSimEnd CNetSimCommand::SimulationWorker() {
   }
 
   // A sweep: one run per combination of the iteration values.
-  mOutput.Begin();
+  BeginOutput();
   LogMessage("Number of iterations: %u", uRuns);
   if (mHost.runs) mHost.runs(uRuns);
   std::string strText;

@@ -184,6 +184,8 @@ class CNetSimCommand {
  private:
   // The report of the current run; the caller holds mRunLock.
   std::string ReportText() const;
+  // Empties the output for a new command, under the run lock (the charts read it).
+  void BeginOutput();
   // The current reader's next combination of iteration values.
   bool NextIteration(std::string& strText);
   // The run's reduced rows, after a run.

@@ -33,7 +33,8 @@ bool ForEachLine(const std::string& strPath, F&& onLine) {
   FilePtr pFile(std::fopen(strPath.c_str(), "rb"));
   if (!pFile) return false;
   std::setvbuf(pFile.get(), nullptr, _IONBF, 0);
-  std::vector<char> block(BLOCK_SIZE);
+  // Left uninitialised: a short file touches only the first pages of the block.
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
   std::string strCarry;
   bool bCarry = false;  // strCarry holds the start of a line
   auto emit = [&onLine](const char* pBegin, const char* pEnd) {
@@ -41,9 +42,9 @@ bool ForEachLine(const std::string& strPath, F&& onLine) {
     return onLine(std::string_view(pBegin, static_cast<size_t>(pEnd - pBegin)));
   };
   for (;;) {
-    size_t uGot = std::fread(block.data(), 1, block.size(), pFile.get());
+    size_t uGot = std::fread(block.get(), 1, BLOCK_SIZE, pFile.get());
     if (uGot == 0) break;
-    const char* p = block.data();
+    const char* p = block.get();
     const char* pEnd = p + uGot;
     if (bCarry) {
       const char* pLf = static_cast<const char*>(std::memchr(p, '\n', uGot));

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "admission/admission_sim_dlg.h"
@@ -160,6 +163,68 @@ TEST(AdmissionSimulation, TwoRunsOfTheSameParametersGiveTheSameResults) {
   double dMostFailures = 0.0;
   for (double d : first.failRatio) dMostFailures = std::max(dMostFailures, d);
   EXPECT_GT(dMostFailures, 0.0);
+}
+
+// As the progress window runs it: the run on a worker thread, its progress and the tests'
+// counts read whole from another thread while it goes on, and "Abort" from that thread. A run
+// watched to its end gives the results and the texts of a run nobody watched. The test's own
+// signals are relaxed atomics: they order nothing between the threads.
+TEST(AdmissionSimulation, ProgressIsReadAndTheRunAbortedFromAnotherThread) {
+  const CWorkload workload = SampleWorkload();
+  const AdmissionSimParameters sim = SmallRun(workload, 2000);
+  CAdmissionTestSet alone(ALL);
+  SSimProgress aloneProgress;
+  const std::atomic<bool> bNoAbort{false};
+  std::string strError;
+  ASSERT_EQ(RunAdmissionSimulation(sim, alone, aloneProgress, bNoAbort, nullptr, strError), ESimRunEnd::Finished);
+  const SSimPointResult expected = CollectResult(alone, sim.uFlows);
+  const SSimProgressTexts expectedTexts = MakeProgressTexts(aloneProgress, alone, sim.uFlows, sim.uFlows, 0);
+
+  for (const bool bAbortIt : {false, true}) {
+    SCOPED_TRACE(bAbortIt ? "aborted" : "to the end");
+    CAdmissionTestSet tests(ALL);
+    SSimProgress progress;
+    std::atomic<bool> bAbort{false};
+    std::atomic<uint32_t> uReads{0};
+    std::atomic<bool> bOver{false};
+    ESimRunEnd eEnd = ESimRunEnd::Failed;
+    std::string strRunError;
+    std::thread worker([&] {
+      const auto onArrival = [&](uint32_t k) {
+        // Halfway, the run waits until the watcher has read it, or for "Abort".
+        if (k == sim.uFlows / 2)
+          while (bAbortIt ? !bAbort.load() : uReads.load(std::memory_order_relaxed) < 3) std::this_thread::yield();
+      };
+      eEnd = RunAdmissionSimulation(sim, tests, progress, bAbort, onArrival, strRunError);
+      bOver.store(true, std::memory_order_relaxed);
+    });
+    while (!bOver.load(std::memory_order_relaxed)) {
+      const uint32_t k = progress.muFlow.load(std::memory_order_relaxed);
+      const SSimProgressTexts texts = MakeProgressTexts(progress, tests, k, sim.uFlows, 0);
+      EXPECT_EQ(texts.strFlows, Format("Flows %8u/%8u", k, sim.uFlows));
+      EXPECT_EQ(std::count(texts.strTests.begin(), texts.strTests.end(), '\n'), static_cast<long>(tests.Count()));
+      uReads.fetch_add(1, std::memory_order_relaxed);
+      if (bAbortIt && k >= 100) bAbort = true;
+    }
+    worker.join();
+    EXPECT_EQ(strRunError, "");
+    EXPECT_GE(uReads.load(), 3u);
+    if (bAbortIt) {
+      EXPECT_EQ(eEnd, ESimRunEnd::Aborted);
+      EXPECT_LT(progress.muFlow.load(), sim.uFlows);
+      continue;
+    }
+    ASSERT_EQ(eEnd, ESimRunEnd::Finished);
+    const SSimPointResult result = CollectResult(tests, sim.uFlows);
+    EXPECT_EQ(result.failRatio, expected.failRatio);
+    EXPECT_EQ(result.meanUtil, expected.meanUtil);
+    EXPECT_EQ(result.meanBW, expected.meanBW);
+    EXPECT_EQ(result.peakBW, expected.peakBW);
+    const SSimProgressTexts texts = MakeProgressTexts(progress, tests, sim.uFlows, sim.uFlows, 0);
+    EXPECT_EQ(texts.strTests, expectedTexts.strTests);
+    EXPECT_EQ(texts.strStatistics, expectedTexts.strStatistics);
+    EXPECT_EQ(texts.strSimTime, expectedTexts.strSimTime);
+  }
 }
 
 TEST(AdmissionSimulation, OneFlowOffersNothingAndHopsCoverTheirRange) {

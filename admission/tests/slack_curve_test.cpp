@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/random15.h"
@@ -224,6 +226,29 @@ TEST(SlackAddFlow, ReportsANegativeSlackButKeepsTheFlow) {
   const SFlow flow{{0.0}, {2000.0}};
   EXPECT_FALSE(SlackAddFlow(curve, flow.sigma, flow.rho, 1, 1.0, HORIZON, 1000));
   ExpectPoints(curve, {{1.0, 1000.0, 1}, {10.0, -8000.0, 1}});
+}
+
+// A segment repeated in a flow's envelope adds nothing to it, but its breakpoints are not
+// numbers: 1000 / 0 where only the burst differs, 0 / 0 where the segment repeats exactly. Such
+// a flow joins a curve like the flow without the repeats, plus a point at infinity and one
+// that is not a number, both after the others and both with a slack that is not a number.
+TEST(SlackAddFlow, RepeatedSegmentsAddTheFlowWithoutThemAndPointsThatAreNotNumbers) {
+  CSlackCurve curve;
+  ASSERT_TRUE(Admit(curve, TWO_SEGMENTS, 1.0));
+  ExpectPoints(curve, ONE_FLOW);
+  const SFlow repeated{{0.0, 2000.0, 3000.0, 3000.0}, {3000.0, 1000.0, 1000.0, 1000.0}};
+  EXPECT_TRUE(SlackAddFlow(curve, repeated.sigma, repeated.rho, repeated.Count(), 1.0, HORIZON, C));
+  ASSERT_EQ(curve.Count(), 5u);
+  const std::vector<SSlackPoint> finite{{1.0, 4000.0, 2}, {2.0, 2000.0, 2}, {10.0, 18000.0, 2}};
+  for (size_t i = 0; i < finite.size(); ++i) {
+    EXPECT_EQ(curve.Points()[i].mdTime, finite[i].mdTime) << "point " << i;
+    EXPECT_EQ(curve.Points()[i].mdSlack, finite[i].mdSlack) << "point " << i;
+    EXPECT_EQ(curve.Points()[i].muRefs, finite[i].muRefs) << "point " << i;
+  }
+  EXPECT_EQ(curve.Points()[3].mdTime, std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(curve.Points()[3].mdSlack));
+  EXPECT_TRUE(std::isnan(curve.Points()[4].mdTime));
+  EXPECT_TRUE(std::isnan(curve.Points()[4].mdSlack));
 }
 
 // Removing a flow walks the curve once: it gives back E(t) = 2t - 2 (2 b/s delayed by 1 s) at

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "base/log.h"
 #include "traffic/tests/test_files.h"
@@ -251,8 +253,9 @@ TEST(Workload, ClearListEmptiesEverything) {
 }
 
 TEST(Workload, ParseWdeLine) {
+  using namespace std::string_view_literals;
   struct SCase {
-    const char* pszLine;
+    std::string_view line;
     bool bMatches;
     const char* pszName;
     uint32_t uN;
@@ -269,10 +272,17 @@ TEST(Workload, ParseWdeLine) {
       {"x one 0.5", false, "", 0, 0.0},
       {"x 1 0.5s", false, "", 0, 0.0},
       {"my news 1 0.5", false, "", 0, 0.0},
+      // Leading zeros do not change a number, however many there are.
+      {"x 000000000010 0.5", true, "x", 10, 0.5},
+      {"x 0004294967295 2", true, "x", 4294967295u, 2.0},
+      {"x 0004294967296 2", false, "", 0, 0.0},
+      {"x 99999999999999999999999 2", false, "", 0, 0.0},
+      // A name with a NUL byte names no file (the path would stop at the NUL).
+      {"a.VPD\0\0x 0 -1"sv, false, "", 0, 0.0},
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.pszLine);
-    const auto line = ParseWdeLine(c.pszLine);
+    SCOPED_TRACE(std::string(c.line));
+    const auto line = ParseWdeLine(std::string(c.line));
     ASSERT_EQ(line.has_value(), c.bMatches);
     if (!line) continue;
     EXPECT_EQ(line->strName, c.pszName);

@@ -230,6 +230,18 @@ TEST_F(NetRunTest, TheRunEndsAtTheFirstEventDueAtDurationOrLater) {
   }
 }
 
+TEST_F(NetRunTest, ABusyLinkRunsToDurationWithAPacketEveryFewNanoseconds) {
+  // 3 400 000 110 b/s, background packets of 8 bits, 20 % load: a packet takes 2 ns, Rbg is
+  // 136 000 004 b/s a flow, and each of the five flows sends one every trunc(2 / 0.04) = 50 ns
+  // from 0 on. The five of an instant 50k go out back to back and arrive 2 us + 2 ns after
+  // they start: at 50k + 2002 + 2j, j = 0..4. Before 100 us those of k = 0..1959 arrive.
+  EXPECT_EQ(Simulate("@ DURATION = 100\nL ( 1 ) , ( 3400000110 2 8 0 F PQ ) , ( 20 )\nN ( 1 ) , ( 1 )\n"),
+            ENetSimEnd::Completed);
+  const std::string strReport = mpCommand->SimulationReport();
+  EXPECT_EQ(strReport.rfind("Total simulation Time = 100.000\n", 0), 0u) << strReport;
+  EXPECT_NE(strReport.find("Link E1   Pkt = 9800   Bits = 78400  "), std::string::npos) << strReport;
+}
+
 TEST_F(NetRunTest, FileErrorsGiveTheirTextsAndRunNothing) {
   const std::string strMissing = mDir.Path("missing.net");
   const struct {

@@ -525,6 +525,116 @@ TEST_F(NetSimDlgTest, ClosingMidRunEndsTheWorkerWithoutADeadlock) {
   }
 }
 
+// Charts compared whole: titles, axes and every point of every series.
+void ExpectSameCharts(const std::vector<SChart>& got, const std::vector<SChart>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(expected[i].strTitle);
+    EXPECT_EQ(got[i].strTitle, expected[i].strTitle);
+    EXPECT_EQ(got[i].strXTitle, expected[i].strXTitle);
+    EXPECT_EQ(got[i].strYTitle, expected[i].strYTitle);
+    ASSERT_EQ(got[i].series.size(), expected[i].series.size());
+    for (size_t j = 0; j < got[i].series.size(); ++j) {
+      EXPECT_EQ(got[i].series[j].strName, expected[i].series[j].strName);
+      EXPECT_EQ(got[i].series[j].x, expected[i].series[j].x);
+      EXPECT_EQ(got[i].series[j].y, expected[i].series[j].y);
+    }
+  }
+}
+
+// "Statistics", "Plot" and the refresh pressed over and over from the start (the worker is
+// still reading the file) to the end of the run, of one run and of a sweep on one and on
+// several threads: each report is whole while the run goes on, and the last report and charts
+// are those of the same command that nobody watched.
+TEST_F(NetSimDlgTest, StatisticsAndPlotWhileTheRunGoesAreSnapshotsOfTheRun) {
+  // A C channel that sends for the whole run across a link with background load.
+  const std::string strNetwork =
+      "L ( 1 ) , ( 10000000 100 12000 0 F WFQ ) , ( @ LOAD )\n"
+      "L ( 2 ) , ( 10000000 100 12000 0 F ) ;\n"
+      "N ( 1 ) , ( 1 2 ) { 10.0.0.2 : 2 ; 10.* : 1 }\n"
+      "T ( 10.0.0.1 ) , ( 1 ) { 10.0.0.2 : 0 20000 C 1000000 0 1000 12000 1000 100000000 }\n"
+      "T ( 10.0.0.2 ) , ( 2 )\n";
+  const std::string strSweep = "@ DURATION = 500000\n# LOAD = ( 10 50 90 )\n" + strNetwork;
+  const struct {
+    const char* pszName;
+    std::string strNet;
+    unsigned uJobs;
+  } cases[] = {{"one run", "@ DURATION = 1500000\n@ LOAD = 50\n" + strNetwork, 0},
+               {"sweep", strSweep, 0},
+               {"sweep on threads", strSweep, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const std::string strPath = Net(c.strNet);
+    std::string strExpectedReport;
+    std::vector<SChart> expectedCharts;
+    std::vector<std::string> expectedBoxes;
+    {
+      CRecordingPrompts prompts;
+      CMemoryStream display;
+      SNetSimHost host;
+      host.pPrompts = &prompts;
+      host.pDisplay = display.File();
+      CLogCapture log;
+      CNetSimCommand alone(strPath, std::move(host), CNetSimCommand::RUN_GO, 1u);
+      alone.SetJobs(c.uJobs);
+      ASSERT_EQ(alone.SimulationWorker(), ENetSimEnd::Completed);
+      strExpectedReport = CrLf(alone.SimulationReport());
+      expectedCharts = alone.SweepCharts();
+      if (expectedCharts.empty()) expectedCharts = alone.RunCharts();
+      ASSERT_FALSE(expectedCharts.empty());
+      expectedBoxes = prompts.Messages();
+    }
+
+    CFakeView view;
+    CRecordingPrompts prompts;
+    CNetSimDlg dlg(view, prompts, 1u, c.uJobs);
+    view.pDlg = &dlg;
+    view.strLevelChoice = TRACE_LEVEL_NORMAL;
+    ASSERT_TRUE(dlg.StartNetworkSimulation(strPath));
+    dlg.OnRun();
+    uint32_t uPresses = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (dlg.WorkerRunning() && std::chrono::steady_clock::now() < end) {
+      const std::string strReport = dlg.OnStatistics();
+      EXPECT_EQ(strReport.rfind("Total simulation Time = ", 0), 0u) << strReport;
+      EXPECT_NE(strReport.find("\r\n*****Vars*****\r\n"), std::string::npos) << strReport;
+      EXPECT_NE(strReport.find("\r\n*****Links*****\r\n"), std::string::npos) << strReport;
+      for (const SChart& chart : dlg.OnPlot()) EXPECT_FALSE(chart.series.empty()) << chart.strTitle;
+      dlg.RefreshDisplay();
+      view.RunQueued(std::chrono::milliseconds(1));
+      ++uPresses;
+    }
+    ASSERT_FALSE(dlg.WorkerRunning()) << "the run did not end";
+    EXPECT_GE(uPresses, 2u);
+    EXPECT_EQ(dlg.OnStatistics(), strExpectedReport);
+    ExpectSameCharts(dlg.OnPlot(), expectedCharts);
+    EXPECT_EQ(prompts.Messages(), expectedBoxes);
+  }
+}
+
+// "Plot" and "Statistics" pressed at once after the start, while the worker reads the file's
+// iteration variables, then the window closed: many times, since the worker's first steps
+// and the presses meet in a different order each time.
+TEST_F(NetSimDlgTest, PlotAndStatisticsAtTheStartMeetTheFirstPass) {
+  const std::string strPath = Net("@ DURATION = 100000\n# A = ( 1 2 )\n# LOAD = ( 10 50 90 )\n" + std::string(ONE_LINK));
+  for (unsigned uJobs : {0u, 3u}) {
+    for (int i = 0; i < 12; ++i) {
+      SCOPED_TRACE(Format("jobs %u, start %d", uJobs, i));
+      CFakeView view;
+      CRecordingPrompts prompts;
+      CNetSimDlg dlg(view, prompts, 1u, uJobs);
+      view.pDlg = &dlg;
+      ASSERT_TRUE(dlg.StartNetworkSimulation(strPath));
+      for (const SChart& chart : dlg.OnPlot()) EXPECT_FALSE(chart.strTitle.empty());
+      const std::string strReport = dlg.OnStatistics();
+      EXPECT_EQ(strReport.rfind("Total simulation Time = ", 0), 0u) << strReport;
+      dlg.Close();
+      EXPECT_FALSE(dlg.WorkerRunning());
+      EXPECT_TRUE(prompts.Records().empty());
+    }
+  }
+}
+
 // Two windows on the same file at once end with the reports of two separate runs.
 TEST_F(NetSimDlgTest, TwoWindowsRunSideBySide) {
   const std::string strPath = Net("@ DURATION = 200000\n" + std::string(ONE_LINK));

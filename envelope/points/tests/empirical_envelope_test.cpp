@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "envelope/points/progress_bar.h"
@@ -177,6 +178,41 @@ TEST(EmpiricalEnvelope, CancelStopsBetweenBlocks) {
   int iCalls = 0;
   EXPECT_FALSE(ComputeEmpiricalEnvelope(samples, 0.04, envelope, &bCancel, [&](uint32_t) { ++iCalls; }, 2));
   EXPECT_EQ(iCalls, 0);
+}
+
+// As the progress window runs it: the computation on a worker thread of its own, its progress
+// watched from another thread, which raises the flag ("Cancel") once a first block was
+// reported. The test's own signals are relaxed atomics, so they order nothing between the
+// threads: only the computation's own synchronisation does.
+TEST(EmpiricalEnvelope, CancelFromAnotherThreadKeepsTheStepsDoneAndStoresNoMore) {
+  const std::vector<double> samples = MakeTrace(EKind::VideoLike, 6007, 3);
+  const std::vector<double> expected = Definition(samples, 0.04);
+  for (unsigned uThreads : {1u, 3u}) {
+    SCOPED_TRACE(uThreads);
+    std::vector<double> envelope(samples.size() + 1, SENTINEL);
+    std::atomic<bool> bCancel{false};
+    std::atomic<uint32_t> uLastReport{0};
+    bool bDone = true;
+    std::thread worker([&] {
+      bDone = ComputeEmpiricalEnvelope(
+          samples, 0.04, envelope, &bCancel,
+          [&](uint32_t uDone) {
+            uLastReport.store(uDone, std::memory_order_relaxed);
+            // The first block waits for the watcher's cancel, so that the run cannot end first.
+            while (!bCancel.load(std::memory_order_relaxed)) std::this_thread::yield();
+          },
+          uThreads);
+    });
+    while (uLastReport.load(std::memory_order_relaxed) == 0) std::this_thread::yield();
+    bCancel = true;
+    worker.join();
+    EXPECT_FALSE(bDone);
+    const uint32_t uDone = uLastReport.load();
+    ASSERT_LT(uDone, samples.size() - 1);
+    for (size_t k = 0; k <= uDone; ++k)
+      ASSERT_EQ(std::memcmp(&envelope[k], &expected[k], sizeof(double)), 0) << "step " << k;
+    for (size_t k = uDone + 1; k <= samples.size(); ++k) ASSERT_EQ(envelope[k], SENTINEL) << "step " << k;
+  }
 }
 
 TEST(EnvelopeProgress, TextsAndPercent) {
