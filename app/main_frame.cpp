@@ -278,6 +278,7 @@ SRunState CMainFrame::RunState() {
                    .empiricalEnvelope = mEmpiricalEnvelope,
                    .pEmpiricalTrace = mpEmpiricalTrace,
                    .runEnvelope = mRunEnvelope,
+                   .runFastPoints = mRunFastPoints,
                    .pWorkloadWnd = mpWorkloadWnd,
                    .dTracePeak = mdTracePeak};
 }

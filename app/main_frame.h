@@ -50,6 +50,9 @@ class CMainFrame : public QMainWindow {
   // How the empirical envelope is computed; empty (the default) runs it behind the modal
   // "Working out Empirical Envelope" window.
   void SetEnvelopeRunner(RunEnvelopeFn run) { mRunEnvelope = std::move(run); }
+  // How the envelope points of a trace of whole bits are searched for; empty (the default)
+  // runs the searches behind the modal "Working out Envelope Points" window.
+  void SetFastPointsRunner(RunFastPointsFn run) { mRunFastPoints = std::move(run); }
 
   // The command's condition from the command table, whether or not its tool exists yet.
   bool IsCommandEnabled(ECommand eCommand) const;
@@ -109,6 +112,7 @@ class CMainFrame : public QMainWindow {
   CPrompts* mpPrompts = nullptr;
   TrafficConfirm mConfirm;
   RunEnvelopeFn mRunEnvelope;
+  RunFastPointsFn mRunFastPoints;
   LogSink mPreviousSink;
 
   CTARVEView* mpView = nullptr;

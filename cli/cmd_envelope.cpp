@@ -20,6 +20,13 @@ bool ComputeWithProgress(std::span<const double> samples, double d, std::span<do
                                   TerminalProgress(static_cast<uint32_t>(samples.size())));
 }
 
+SFastPointsResult SearchWithProgress(std::span<const double> samples, double d, CEnvelopePoints& ep) {
+  const FastPointsProgress progress = TerminalSearchProgress();
+  const SFastPointsResult result = FastEnvelopePoints(samples, d, ep, nullptr, progress);
+  if (progress) std::fputs("\n", stderr);
+  return result;
+}
+
 // The header of "envelope show", aligned with the four column texts separated by two blanks.
 constexpr const char* SHOW_HEADER = "     i        T(s)        rho(b/s)        Ei(bits)";
 
@@ -29,7 +36,14 @@ struct SPointsOptions {
   bool bTable = false;
   bool bLine = false;
   bool bYes = false;
+  std::string strMethod = "auto";
 };
+
+EPointsMethod PointsMethod(const std::string& strMethod) {
+  if (strMethod == "definition") return EPointsMethod::Definition;
+  if (strMethod == "fast") return EPointsMethod::Fast;
+  return EPointsMethod::Auto;
+}
 
 struct SEmpiricalOptions {
   STraceOptions trace;
@@ -53,13 +67,23 @@ void AddEnvelopeCommands(CLI::App& app, SRun& run) {
                         "dot); a dot is added when it does not end in one");
   pGenerate->add_flag("--table", pPoints->bTable, "Also write the table, as \"Table generation\" does");
   pGenerate->add_flag("--line", pPoints->bLine, "Write the table in line format (\"Line format\")");
+  pGenerate->add_option("--method", pPoints->strMethod,
+                        "How the points are found: definition (the empirical envelope step by step, quadratic in "
+                        "the trace length), fast (exact window searches along the hull; only for traces of whole "
+                        "bits per interval, and refused with a message when slopes come closer than the "
+                        "tolerance), or auto (fast when it accepts the trace, else definition, with one log line "
+                        "saying why)")
+      ->check(CLI::IsMember({"definition", "fast", "auto"}))
+      ->capture_default_str();
   pGenerate->add_flag("--yes", pPoints->bYes,
                       "Answer Yes when the .vpd or .pd file is the loaded trace itself (without it the trace is kept)");
   pGenerate->callback([&run, pPoints] {
     RunOnTrace(run, pPoints->trace, [&](CCliPrompts& prompts, const TracePtr& pTrace) {
       CEnvelopePoints ep;
       std::string strBase;
-      if (!GenerateEnvelopePoints(prompts, *pTrace, ComputeWithProgress, ep, strBase)) return false;
+      if (!GenerateEnvelopePoints(prompts, *pTrace, ComputeWithProgress, ep, strBase, PointsMethod(pPoints->strMethod),
+                                  SearchWithProgress))
+        return false;
       if (!pPoints->strOut.empty()) {
         strBase = pPoints->strOut;
         if (strBase.back() != '.') strBase += '.';

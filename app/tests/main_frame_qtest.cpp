@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -249,9 +250,12 @@ class MainFrameTest : public QObject {
   // The envelope point commands hand their set and base name to the main window; a cancelled
   // computation leaves everything as it was.
   void envelopePointsBecomeTheRunsSet() {
+    // Frame sizes, long enough for the window searches.
     QString strTrace = Temp("news.wrt");
-    QFile::remove(strTrace);
-    QVERIFY(QFile::copy(QStringLiteral("data/small.wrt"), strTrace));
+    {
+      std::ofstream out(strTrace.toStdString());
+      for (uint32_t i = 0; i < AUTO_SEARCH_MIN_FRAMES; ++i) out << (i % 12 == 0 ? 60000 : 9000) + (i * 7919) % 4000 << "\n";
+    }
     auto countWindows = [] {
       int iCount = 0;
       for (QWidget* pWidget : QApplication::topLevelWidgets())
@@ -264,22 +268,56 @@ class MainFrameTest : public QObject {
     frame.SetPrompts(&prompts);
     LoadTrace(frame, prompts, strTrace);
 
+    // Cancelled searches of a trace of whole bits, then a cancelled definition after searches
+    // that refuse the trace.
     frame.SetEnvelopeRunner([](std::span<const double>, double, std::span<double>) { return false; });
+    frame.SetFastPointsRunner([](std::span<const double>, double, CEnvelopePoints&) {
+      SFastPointsResult result;
+      result.eResult = EFastPoints::Cancelled;
+      return result;
+    });
+    frame.RunCommand(ECommand::GenerateEnvelopePoints);
+    auto refused = [](std::span<const double>, double, CEnvelopePoints&) {
+      SFastPointsResult result;
+      result.eResult = EFastPoints::Refused;
+      result.strReason = "slopes too close";
+      return result;
+    };
+    frame.SetFastPointsRunner(refused);
     frame.RunCommand(ECommand::GenerateEnvelopePoints);
     QVERIFY(!frame.IsCommandEnabled(ECommand::OptimalReservation));
     QVERIFY(frame.BaseName().empty());
     QCOMPARE(countWindows(), iWindowsBefore);
 
+    // The searches on the trace, which is of whole bits: the arrivals chart has no empirical
+    // envelope to show.
+    frame.SetFastPointsRunner([](std::span<const double> samples, double dInterval, CEnvelopePoints& ep) {
+      return FastEnvelopePoints(samples, dInterval, ep);
+    });
+    frame.RunCommand(ECommand::GenerateEnvelopePoints);
+    QVERIFY(prompts.Messages().empty());
+    QVERIFY(frame.IsCommandEnabled(ECommand::OptimalReservation));
+    const CEnvelopePoints searched = frame.EnvelopePoints();
+    frame.RunCommand(ECommand::PlotArrivals);
+    const size_t uSeriesWithout = frame.findChildren<CChartWindow*>().back()->Chart().series.size();
+    frame.findChildren<CChartWindow*>().back()->close();
+
+    // The definition's path after refused searches: the same points, and the chart of this
+    // trace now carries its empirical envelope too.
+    frame.SetFastPointsRunner(refused);
     frame.SetEnvelopeRunner([](std::span<const double> samples, double dInterval, std::span<double> envelope) {
       return ComputeEmpiricalEnvelope(samples, dInterval, envelope);
     });
     frame.RunCommand(ECommand::GenerateEnvelopePoints);
+    QVERIFY(std::memcmp(&searched.muIntervals, &frame.EnvelopePoints().muIntervals, sizeof searched.muIntervals) == 0);
+    QVERIFY(std::memcmp(&searched.mdE, &frame.EnvelopePoints().mdE, sizeof searched.mdE) == 0);
+    QVERIFY(std::memcmp(&searched.mdRho, &frame.EnvelopePoints().mdRho, sizeof searched.mdRho) == 0);
     QVERIFY(prompts.Messages().empty());
     QVERIFY(frame.IsCommandEnabled(ECommand::OptimalReservation));
     QCOMPARE(QString::fromStdString(frame.BaseName()), Temp("news."));
     QVERIFY(frame.EnvelopePoints().muNumPoints >= 2);
     QCOMPARE(frame.EnvelopePoints().mdPeak, frame.TrafficBar().Trace()->mdPeak);
-    QCOMPARE(countWindows(), iWindowsBefore + 1);
+    QCOMPARE(countWindows(), iWindowsBefore + 2);
     for (ECommand eCommand : {ECommand::SigmaPrimeRhoUtilities, ECommand::OptimalReservation, ECommand::OptimalShaper,
                               ECommand::PiecewiseLinearEnvelope, ECommand::EnvelopeFunction, ECommand::ReduceSegments,
                               ECommand::BackupReservation})
@@ -289,6 +327,7 @@ class MainFrameTest : public QObject {
     frame.RunCommand(ECommand::PlotArrivals);
     CChartWindow* pArrivals = frame.findChildren<CChartWindow*>().back();
     QVERIFY(pArrivals->Chart().series.size() >= 3);
+    QCOMPARE(pArrivals->Chart().series.size(), uSeriesWithout + 1);
     pArrivals->close();
     QFile::remove(Temp("news.PLE"));
     frame.RunCommand(ECommand::PiecewiseLinearEnvelope);

@@ -21,6 +21,7 @@ class CNetworkParamsWindow;
 class CTrafficBar;
 class CTrafficLoadDlg;
 struct CEnvelopePoints;
+struct SFastPointsResult;
 struct CTrace;
 
 struct SRunState {
@@ -49,6 +50,9 @@ struct SRunState {
   std::shared_ptr<const CTrace>& pEmpiricalTrace;
   // How the empirical envelope is computed; empty: behind its modal progress window.
   std::function<bool(std::span<const double>, double, std::span<double>)> runEnvelope;
+  // How the envelope points of a trace of whole bits are searched for; empty: behind their
+  // modal progress window.
+  std::function<SFastPointsResult(std::span<const double>, double, CEnvelopePoints&)> runFastPoints;
 
   QPointer<QWidget>& pWorkloadWnd;  // the workload window once created
   // The trace peak of the admission tests' shared record: what one simulation leaves, the

@@ -45,7 +45,12 @@ EHullResult BuildEnvelopePoints(std::span<const double> envelope, uint32_t uN, d
     // Otherwise the candidate lies on the last segment: a collinear run keeps its first vertex.
   }
 
-  const uint32_t uPoints = i;
+  return StoreEnvelopePoints(windows, values, rates, i, uN, dInterval, ep);
+}
+
+EHullResult StoreEnvelopePoints(std::span<const uint32_t> windows, std::span<const double> values,
+                                std::span<const double> rates, uint32_t uPoints, uint32_t uN, double dInterval,
+                                CEnvelopePoints& ep) {
   if (uPoints > MAX_ENVELOPE_POINTS) return EHullResult::TooManyPoints;
 
   // Slots beyond the last point carry no meaning; they are cleared so that the same trace

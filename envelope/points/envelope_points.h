@@ -33,6 +33,13 @@ enum class EHullResult { Ok, TooShort, TooManyPoints };
 // both cases ep is left untouched (the hull is never cut short).
 EHullResult BuildEnvelopePoints(std::span<const double> envelope, uint32_t uN, double dInterval, CEnvelopePoints& ep);
 
+// The record of a chain of kept points: windows[i] and values[i] per point, rates[i] the rate
+// from point i to point i+1 (uPoints - 1 of them); the last point's window becomes N and its
+// rate 0. More than MAX_ENVELOPE_POINTS points give TooManyPoints and leave ep untouched.
+EHullResult StoreEnvelopePoints(std::span<const uint32_t> windows, std::span<const double> values,
+                                std::span<const double> rates, uint32_t uPoints, uint32_t uN, double dInterval,
+                                CEnvelopePoints& ep);
+
 // The .vpd image: 20032 bytes, little-endian, field by field.
 bool WriteEnvelopePointsFile(const std::string& strPath, const CEnvelopePoints& ep);
 // Reading refuses, and leaves ep as it was, a file that cannot be opened or read, one whose

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/format.h"
 #include "base/log.h"
 #include "traffic/derived_files.h"
 
@@ -18,7 +19,8 @@ std::span<const double> TraceSamples(const CTrace& trace) {
 }  // namespace
 
 bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnvelopeFn& runEnvelope,
-                            CEnvelopePoints& ep, std::string& strBaseName) {
+                            CEnvelopePoints& ep, std::string& strBaseName, EPointsMethod eMethod,
+                            const RunFastPointsFn& runFast) {
   LogMessage("Calculating Envelope Points...");
   const std::span<const double> samples = TraceSamples(trace);
   // With fewer than two samples there is no step to run and no hull to build.
@@ -27,19 +29,44 @@ bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnv
     return false;
   }
   const uint32_t uN = static_cast<uint32_t>(samples.size());
-  std::vector<double> envelope(samples.size() + 1, 0.0);
-  if (!runEnvelope(samples, trace.mdInterval, envelope)) {
-    // The title line would otherwise be left without an end.
-    LogMessage("  Cancelled: the envelope points were not generated");
-    return false;
-  }
-
   // Built aside so that a refused hull leaves the current set whole.
   CEnvelopePoints built;
-  switch (BuildEnvelopePoints(envelope, uN, trace.mdInterval, built)) {
-    case EHullResult::Ok: break;
-    case EHullResult::TooShort: prompts.MessageBox(TOO_SHORT_MESSAGE, EIcon::Warning); return false;
-    case EHullResult::TooManyPoints: prompts.MessageBox(TOO_MANY_POINTS_MESSAGE, EIcon::Error); return false;
+  bool bBuilt = false;
+  // Auto steps through the envelope, as it always has, for a trace of fractional bits and
+  // for a short one, where the steps take no longer than the searches.
+  const bool bSearch = eMethod == EPointsMethod::Fast ||
+                       (eMethod == EPointsMethod::Auto && uN >= AUTO_SEARCH_MIN_FRAMES &&
+                        IsWholeBitTrace(samples, trace.mdInterval));
+  if (bSearch) {
+    const SFastPointsResult fast =
+        runFast ? runFast(samples, trace.mdInterval, built) : FastEnvelopePoints(samples, trace.mdInterval, built);
+    switch (fast.eResult) {
+      case EFastPoints::Ok: bBuilt = true; break;
+      case EFastPoints::Cancelled: LogMessage("  Cancelled: the envelope points were not generated"); return false;
+      case EFastPoints::TooShort: prompts.MessageBox(TOO_SHORT_MESSAGE, EIcon::Warning); return false;
+      case EFastPoints::TooManyPoints: prompts.MessageBox(TOO_MANY_POINTS_MESSAGE, EIcon::Error); return false;
+      case EFastPoints::NotWholeBits:  // only Fast gets here with such a trace
+      case EFastPoints::Refused:
+        if (eMethod == EPointsMethod::Fast) {
+          prompts.MessageBox(Format(FAST_REFUSED_MESSAGE, fast.strReason.c_str()), EIcon::Error);
+          return false;
+        }
+        LogMessage(FALLBACK_LINE, fast.strReason.c_str());
+        break;
+    }
+  }
+  if (!bBuilt) {
+    std::vector<double> envelope(samples.size() + 1, 0.0);
+    if (!runEnvelope(samples, trace.mdInterval, envelope)) {
+      // The title line would otherwise be left without an end.
+      LogMessage("  Cancelled: the envelope points were not generated");
+      return false;
+    }
+    switch (BuildEnvelopePoints(envelope, uN, trace.mdInterval, built)) {
+      case EHullResult::Ok: break;
+      case EHullResult::TooShort: prompts.MessageBox(TOO_SHORT_MESSAGE, EIcon::Warning); return false;
+      case EHullResult::TooManyPoints: prompts.MessageBox(TOO_MANY_POINTS_MESSAGE, EIcon::Error); return false;
+    }
   }
   built.mdPeak = trace.mdPeak;
   built.mdMean = trace.mdMean;

@@ -9,6 +9,7 @@
 #include "base/input_file.h"
 #include "base/prompts.h"
 #include "envelope/points/envelope_points.h"
+#include "envelope/points/fast_envelope_points.h"
 #include "traffic/trace.h"
 
 namespace tarve {
@@ -32,8 +33,25 @@ constexpr const char* TOO_MANY_POINTS_MESSAGE =
 // trace's peak and mean), strBaseName the trace's base name, and true is returned; the caller
 // opens the window. A cancelled computation (logged as such), a trace of fewer than two
 // samples and a hull that does not fit leave ep and strBaseName as they were.
+//
+// How the points are found: Definition steps through the empirical envelope; Fast takes the
+// window searches of FastEnvelopePoints (a trace they refuse is refused with a message);
+// Auto takes the searches for a trace of whole bits of at least AUTO_SEARCH_MIN_FRAMES
+// samples, and when they refuse it steps through the envelope after one log line that says
+// why; a shorter trace or one of fractional bits it steps through as Definition does.
+enum class EPointsMethod { Definition, Fast, Auto };
+constexpr uint32_t AUTO_SEARCH_MIN_FRAMES = 32768;
+// Runs FastEnvelopePoints; the workbench passes its progress window, tarve-cli its terminal
+// progress (empty: a plain call).
+using RunFastPointsFn =
+    std::function<SFastPointsResult(std::span<const double> samples, double d, CEnvelopePoints& ep)>;
 bool GenerateEnvelopePoints(CPrompts& prompts, const CTrace& trace, const RunEnvelopeFn& runEnvelope,
-                            CEnvelopePoints& ep, std::string& strBaseName);
+                            CEnvelopePoints& ep, std::string& strBaseName,
+                            EPointsMethod eMethod = EPointsMethod::Definition, const RunFastPointsFn& runFast = {});
+
+// The log line of Auto when it steps through the envelope, and the message of a refused Fast.
+constexpr const char* FALLBACK_LINE = "  Envelope computed step by step: %s";
+constexpr const char* FAST_REFUSED_MESSAGE = "The fast envelope points cannot be used for this trace: %s";
 
 // The base name of a .vpd path: the path up to and including the last dot of its file name
 // ("/x/STAR2.vpd" gives "/x/STAR2."). A file name without a dot gives the whole path followed

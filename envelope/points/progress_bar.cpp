@@ -43,6 +43,22 @@ EnvelopeProgress StreamProgress(uint32_t uN, std::FILE* pFile) {
   };
 }
 
+std::string SearchesText(uint32_t uPasses) { return Format("Searches %8u", uPasses); }
+
+FastPointsProgress TerminalSearchProgress() {
+  if (!isatty(STDERR_FILENO)) return {};
+  using Clock = std::chrono::steady_clock;
+  auto pLast = std::make_shared<Clock::time_point>(Clock::now() - std::chrono::seconds(1));
+  return [pLast](uint32_t uPasses) {
+    const Clock::time_point now = Clock::now();
+    if (now - *pLast < std::chrono::milliseconds(100)) return;
+    *pLast = now;
+    std::fputc('\r', stderr);
+    std::fputs(SearchesText(uPasses).c_str(), stderr);
+    std::fflush(stderr);
+  };
+}
+
 EnvelopeProgress TerminalProgress(uint32_t uN) {
   if (!isatty(STDERR_FILENO)) return {};
   return StreamProgress(uN, stderr);

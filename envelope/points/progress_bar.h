@@ -7,6 +7,7 @@
 #include <string>
 
 #include "envelope/points/empirical_envelope.h"
+#include "envelope/points/fast_envelope_points.h"
 
 namespace tarve {
 
@@ -25,5 +26,11 @@ std::string EnvelopeProgressBarText(uint32_t uK, uint32_t uN);
 EnvelopeProgress StreamProgress(uint32_t uN, std::FILE* pFile);
 // StreamProgress on stderr when stderr is a terminal; an empty callback otherwise.
 EnvelopeProgress TerminalProgress(uint32_t uN);
+
+// The window searches' status text, "Searches %8u" with the searches done.
+std::string SearchesText(uint32_t uPasses);
+// "\r" and the status text on stderr at most about ten times a second when stderr is a
+// terminal; an empty callback otherwise. The caller ends the line.
+FastPointsProgress TerminalSearchProgress();
 
 }  // namespace tarve

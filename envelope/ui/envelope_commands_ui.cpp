@@ -34,8 +34,16 @@ RunEnvelopeFn EnvelopeRunner(const SRunState& run) {
   };
 }
 
+RunFastPointsFn FastPointsRunner(const SRunState& run) {
+  if (run.runFastPoints) return run.runFastPoints;
+  return [pParent = run.pParent](std::span<const double> samples, double dInterval, CEnvelopePoints& ep) {
+    return RunFastEnvelopePoints(pParent, samples, dInterval, ep);
+  };
+}
+
 void OnGenerateEnvelopePoints(SRunState& run) {
-  // The empirical envelope is kept with its trace for "Plot arrivals and envelope".
+  // The empirical envelope, when the points came from it, is kept with its trace for "Plot
+  // arrivals and envelope"; the window searches of a trace of whole bits leave none.
   std::vector<double> empirical;
   RunEnvelopeFn runEnvelope = [&empirical, inner = EnvelopeRunner(run)](std::span<const double> samples,
                                                                         double dInterval, std::span<double> envelope) {
@@ -44,9 +52,11 @@ void OnGenerateEnvelopePoints(SRunState& run) {
     return true;
   };
   const CTrafficBar& bar = run.trafficBar;
-  if (!GenerateEnvelopePoints(run.prompts, *bar.Trace(), runEnvelope, run.envelopePoints, run.strBaseName)) return;
+  if (!GenerateEnvelopePoints(run.prompts, *bar.Trace(), runEnvelope, run.envelopePoints, run.strBaseName,
+                              EPointsMethod::Auto, FastPointsRunner(run)))
+    return;
+  run.pEmpiricalTrace = empirical.empty() ? nullptr : bar.Trace();
   run.empiricalEnvelope = std::move(empirical);
-  run.pEmpiricalTrace = bar.Trace();
   run.envelopePointsInput = TraceInput(*bar.Trace());
   OpenEnvelopePointsWindow(run.pParent, run.envelopePoints, run.strBaseName, run.envelopePointsInput);
   run.bHaveEnvelopePoints = true;

@@ -23,6 +23,7 @@
 #include <sched.h>
 
 #include "envelope/points/empirical_envelope.h"
+#include "envelope/points/fast_envelope_points.h"
 #include "envelope/points/ui/envelope_progress_window.h"
 
 using namespace tarve;
@@ -124,6 +125,47 @@ class CEnvelopeProgressWindowTest : public QObject {
     qInfo("returned %.4f s after the click, worker ended %.4f s after it", dReturnSeconds, dEndSeconds);
     QTest::qWait(50);
     for (double dValue : envelope) QCOMPARE(dValue, SENTINEL);
+  }
+
+  // The window searches of a trace of whole bits behind their own window: the searches'
+  // record, their count in the status text; "Cancel" returns at once and leaves the record.
+  void FastSearchesGiveTheirRecordOrStopAtCancel() {
+    std::mt19937 random(3);
+    std::vector<double> samples(3001);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 25.0 * ((i % 12 == 0 ? 90000 : 9000) + random() % 5000);
+    CEnvelopePoints expected;
+    QCOMPARE(FastEnvelopePoints(samples, 0.04, expected).eResult, EFastPoints::Ok);
+    QString strTitle;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* pWindow = QApplication::activeModalWidget()) strTitle = pWindow->windowTitle();
+    });
+    CEnvelopePoints ep;
+    QCOMPARE(RunFastEnvelopePoints(nullptr, samples, 0.04, ep).eResult, EFastPoints::Ok);
+    QCOMPARE(strTitle, QString("Working out Envelope Points"));
+    QCOMPARE(ep.muNumPoints, expected.muNumPoints);
+    QCOMPARE(std::memcmp(ep.mdRho.data(), expected.mdRho.data(), sizeof ep.mdRho), 0);
+    QCOMPARE(std::memcmp(ep.mdE.data(), expected.mdE.data(), sizeof ep.mdE), 0);
+    QVERIFY(ep.muIntervals == expected.muIntervals);
+
+    // Two million frames take a while whatever the machine.
+    samples.resize(2'000'000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 25.0 * ((i % 12 == 0 ? 90000 : 9000) + random() % 5000);
+    QString strStatus;
+    Clock::time_point clicked;
+    QTimer::singleShot(200, [&] {
+      QWidget* pWindow = QApplication::activeModalWidget();
+      if (!pWindow) return;
+      strStatus = pWindow->findChild<QLabel*>("status")->text();
+      clicked = Clock::now();
+      QTest::mouseClick(pWindow->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    });
+    CEnvelopePoints untouched;
+    untouched.muNumPoints = 77;
+    QCOMPARE(RunFastEnvelopePoints(nullptr, samples, 0.04, untouched).eResult, EFastPoints::Cancelled);
+    const double dReturnSeconds = std::chrono::duration<double>(Clock::now() - clicked).count();
+    QVERIFY2(dReturnSeconds < 0.1, qPrintable(QString("returned %1 s after the click").arg(dReturnSeconds)));
+    QVERIFY2(QRegularExpression("^Searches {1,8}\\d{1,8}$").match(strStatus).hasMatch(), qPrintable(strStatus));
+    QCOMPARE(untouched.muNumPoints, 77u);
   }
 
   void ProgressTextAndBar() {

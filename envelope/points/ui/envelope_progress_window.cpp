@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,6 +128,88 @@ void CEnvelopeProgressWindow::reject() {
   mpJob->bCancel = true;
   Detach();
   QDialog::reject();
+}
+
+namespace {
+
+// What the worker of the window searches and the window share, as SEnvelopeJob.
+struct SFastJob {
+  std::vector<double> samples;
+  double dInterval = 0.0;
+  CEnvelopePoints points;
+  SFastPointsResult result;
+  std::atomic<bool> bCancel{false};
+  std::mutex mutex;
+  QDialog* pWindow = nullptr;
+};
+
+}  // namespace
+
+SFastPointsResult RunFastEnvelopePoints(QWidget* pParent, std::span<const double> samples, double dInterval,
+                                        CEnvelopePoints& ep) {
+  QDialog window(pParent);
+  window.setWindowTitle("Working out Envelope Points");
+  window.setModal(true);
+  auto pJob = std::make_shared<SFastJob>();
+  pJob->samples.assign(samples.begin(), samples.end());
+  pJob->dInterval = dInterval;
+  pJob->pWindow = &window;
+
+  auto* pStatus = new QLabel(QString::fromStdString(SearchesText(0)), &window);
+  pStatus->setObjectName("status");
+  pStatus->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  auto* pProgress = new QProgressBar(&window);
+  pProgress->setObjectName("progress");
+  pProgress->setRange(0, 0);  // how many searches a trace needs is not known beforehand
+  auto* pCancel = new QPushButton("Cancel", &window);
+  pCancel->setObjectName("cancel");
+  QObject::connect(pCancel, &QPushButton::clicked, &window, &QDialog::reject);
+  auto* pLayout = new QVBoxLayout(&window);
+  pLayout->addWidget(pStatus);
+  pLayout->addWidget(pProgress);
+  pLayout->addWidget(pCancel, 0, Qt::AlignHCenter);
+  window.setMinimumWidth(360);
+
+  // The worker posts to the window only while it holds the mutex and the window is there.
+  auto post = [pJob](auto call) {
+    std::lock_guard<std::mutex> lock(pJob->mutex);
+    QDialog* pWindow = pJob->pWindow;
+    if (pWindow) QMetaObject::invokeMethod(pWindow, [pWindow, call] { call(*pWindow); }, Qt::QueuedConnection);
+  };
+  auto worker = [pJob, post] {
+    SetIdlePriority();
+    pJob->result = FastEnvelopePoints(
+        pJob->samples, pJob->dInterval, pJob->points, &pJob->bCancel, [&post](uint32_t uPasses) {
+          post([uPasses](QDialog& window) {
+            if (auto* pLabel = window.findChild<QLabel*>("status")) pLabel->setText(QString::fromStdString(SearchesText(uPasses)));
+          });
+        });
+    post([](QDialog& window) { window.accept(); });
+  };
+  bool bStarted = false;
+  QTimer::singleShot(0, &window, [&] {
+    try {
+      std::thread(worker).detach();
+      bStarted = true;
+    } catch (const std::exception&) {
+      CQtPrompts(&window).MessageBox("ERROR: Can not  create background thread to calculate the envelope points",
+                                     EIcon::Error);
+    }
+  });
+  const bool bAccepted = window.exec() == QDialog::Accepted;
+  {
+    std::lock_guard<std::mutex> lock(pJob->mutex);
+    pJob->pWindow = nullptr;
+  }
+  SFastPointsResult result;
+  result.eResult = EFastPoints::Cancelled;
+  if (!bAccepted || !bStarted) {
+    pJob->bCancel = true;  // the worker ends on its own at its next search
+    return result;
+  }
+  // Accepted only by the worker's last post: its result is complete and no longer written.
+  if (pJob->result.eResult == EFastPoints::Ok) ep = pJob->points;
+  return pJob->result;
 }
 
 bool RunEmpiricalEnvelope(QWidget* pParent, std::span<const double> samples, double dInterval,

@@ -7,6 +7,8 @@
 #include <memory>
 #include <span>
 
+#include "envelope/points/fast_envelope_points.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -22,6 +24,13 @@ struct SEnvelopeJob;
 // block of steps.
 bool RunEmpiricalEnvelope(QWidget* pParent, std::span<const double> samples, double dInterval,
                           std::span<double> envelope);
+
+// Runs FastEnvelopePoints behind a modal window titled "Working out Envelope Points":
+// "Searches %8u" counts the window searches done, the bar runs while they go on, and
+// "Cancel" stops them between searches (the result is then Cancelled and ep is left as it
+// was). The worker works on copies of its own, as RunEmpiricalEnvelope's does.
+SFastPointsResult RunFastEnvelopePoints(QWidget* pParent, std::span<const double> samples, double dInterval,
+                                        CEnvelopePoints& ep);
 
 class CEnvelopeProgressWindow : public QDialog {
   Q_OBJECT
