@@ -18,19 +18,20 @@ namespace {
 
 // The conversions the trace formats use, without flags: "%u", "%I64d", "%s" with an optional
 // width, right-aligned with blanks as printf does. Anything else goes through Format.
-struct SPlainSpec {
+struct SPlainConversion {
   bool bPlain = false;
   size_t uWidth = 0;
 };
 
-SPlainSpec ReadPlainSpec(const std::string& strSpec) {
-  SPlainSpec spec;
+SPlainConversion ReadPlainConversion(const std::string& strConversion) {
+  SPlainConversion conversion;
   size_t i = 1;
-  if (i < strSpec.size() && strSpec[i] == '0') return spec;  // zero padding is a flag
-  while (i < strSpec.size() && strSpec[i] >= '0' && strSpec[i] <= '9') spec.uWidth = spec.uWidth * 10 + (strSpec[i++] - '0');
-  const std::string_view rest(strSpec.data() + i, strSpec.size() - i);
-  spec.bPlain = rest == "u" || rest == "s" || rest == "I64d";
-  return spec;
+  if (i < strConversion.size() && strConversion[i] == '0') return conversion;  // zero padding is a flag
+  while (i < strConversion.size() && strConversion[i] >= '0' && strConversion[i] <= '9')
+    conversion.uWidth = conversion.uWidth * 10 + (strConversion[i++] - '0');
+  const std::string_view rest(strConversion.data() + i, strConversion.size() - i);
+  conversion.bPlain = rest == "u" || rest == "s" || rest == "I64d";
+  return conversion;
 }
 
 void AppendPadded(std::string& strOut, std::string_view text, size_t uWidth) {
@@ -50,7 +51,7 @@ void CTraceText::AppendTo(std::string& strOut) const {
   if (mpszFormat == nullptr) return;
   const char* p = mpszFormat;
   uint8_t uNext = 0;
-  std::string strSpec;
+  std::string strConversion;
   while (*p != '\0') {
     if (*p != '%') {
       strOut += *p++;
@@ -66,11 +67,11 @@ void CTraceText::AppendTo(std::string& strOut) const {
     while (*p != '\0' && *p != 'u' && *p != 'd' && *p != 's') ++p;
     if (*p == '\0') break;
     ++p;
-    strSpec.assign(pStart, p);
+    strConversion.assign(pStart, p);
     assert(uNext < muCount && "a trace format has more conversions than values");
     if (uNext >= muCount) break;
     const SArg& arg = mArgs[uNext++];
-    const SPlainSpec plain = ReadPlainSpec(strSpec);
+    const SPlainConversion plain = ReadPlainConversion(strConversion);
     if (plain.bPlain && arg.eKind != EKind::Address) {
       if (arg.eKind == EKind::Text) {
         AppendPadded(strOut, arg.pszText, plain.uWidth);
@@ -82,16 +83,16 @@ void CTraceText::AppendTo(std::string& strOut) const {
     }
     switch (arg.eKind) {
       case EKind::Unsigned:
-        strOut += Format(strSpec.c_str(), static_cast<uint32_t>(arg.iValue));
+        strOut += Format(strConversion.c_str(), static_cast<uint32_t>(arg.iValue));
         break;
       case EKind::Signed64:
-        strOut += Format(strSpec.c_str(), arg.iValue);
+        strOut += Format(strConversion.c_str(), arg.iValue);
         break;
       case EKind::Text:
-        strOut += Format(strSpec.c_str(), arg.pszText);
+        strOut += Format(strConversion.c_str(), arg.pszText);
         break;
       case EKind::Address:
-        strOut += Format(strSpec.c_str(), AddressText(static_cast<uint32_t>(arg.iValue)).c_str());
+        strOut += Format(strConversion.c_str(), AddressText(static_cast<uint32_t>(arg.iValue)).c_str());
         break;
     }
   }
