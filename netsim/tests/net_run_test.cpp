@@ -17,6 +17,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "netsim/kernel/tests/kernel_streams.h"
+#include "netsim/tests/net_fixtures.h"
 #include "traffic/tests/test_files.h"
 
 namespace tarve {
@@ -26,12 +27,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-// One link of 1 Mb/s with a 100 us delay and 1000-bit packets at load 50: five background
-// flows of 100 000 b/s, each sending one packet every 10 ms from time 0. The five packets of a
-// burst leave one after the other (1 ms each) and arrive 1.1, 2.1, ... 5.1 ms after the burst.
-const char* const ONE_LINK =
-    "L ( 1 ) , ( 1000000 100 1000 0 F WFQ ) , ( 50 )\n"
-    "N ( 1 ) , ( 1 )\n";
+using test::ONE_LINK;
 
 // The report lines of that link after n bursts, ending at a clock of c seconds.
 std::string OneLinkReport(uint32_t uBursts) {

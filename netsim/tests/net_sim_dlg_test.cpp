@@ -19,6 +19,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "netsim/kernel/tests/kernel_streams.h"
+#include "netsim/tests/net_fixtures.h"
 #include "traffic/tests/test_files.h"
 
 namespace tarve {
@@ -28,11 +29,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-// One link of 1 Mb/s with a 100 us delay and 1000-bit packets at load 50: five background
-// flows of 100 000 b/s, each sending one packet every 10 ms from time 0.
-const char* const ONE_LINK =
-    "L ( 1 ) , ( 1000000 100 1000 0 F WFQ ) , ( 50 )\n"
-    "N ( 1 ) , ( 1 )\n";
+using test::ONE_LINK;
 
 // A terminal with a C channel to another across one node, no background: each of the first
 // events of a run leaves a last trace line of its own.

@@ -27,15 +27,14 @@
 #include "netsim/kernel/tests/kernel_streams.h"
 #include "netsim/net_run.h"
 #include "netsim/ui/net_sim_window.h"
+#include "netsim/tests/net_fixtures.h"
 #include "traffic/tests/test_files.h"
 
 using namespace tarve;
 
 namespace {
 
-const char* const ONE_LINK =
-    "L ( 1 ) , ( 1000000 100 1000 0 F WFQ ) , ( 50 )\n"
-    "N ( 1 ) , ( 1 )\n";
+using test::ONE_LINK;
 
 // Every trace line of the file run to its end by the command alone.
 std::vector<std::string> WholeTrace(const std::string& strPath) {
