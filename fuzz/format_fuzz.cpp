@@ -65,21 +65,6 @@ std::string FixedReference(double dValue, int iPrecision, const char* pszFormat,
   return strOut;
 }
 
-struct SBytes {
-  const uint8_t* p;
-  size_t uLeft;
-  uint8_t Next() {
-    if (uLeft == 0) return 0;
-    --uLeft;
-    return *p++;
-  }
-  uint64_t Next64() {
-    uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(Next()) << (8 * i);
-    return u;
-  }
-};
-
 // Text around the conversion: the input's printable bytes, "%" doubled.
 std::string Literal(SBytes& bytes, size_t uMax) {
   std::string str;

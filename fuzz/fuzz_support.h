@@ -47,4 +47,21 @@ bool SameBits(double a, double b);
 // A short printable account of a text, for failure reports.
 std::string Quoted(std::string_view text, size_t uMax = 200);
 
+// Takes the input's bytes in order; 0 once they are used up.
+struct SBytes {
+  const uint8_t* p;
+  size_t uLeft;
+  uint8_t Next() {
+    if (uLeft == 0) return 0;
+    --uLeft;
+    return *p++;
+  }
+  // Eight bytes, the first one lowest.
+  uint64_t Next64() {
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(Next()) << (8 * i);
+    return u;
+  }
+};
+
 }  // namespace tarve::fuzz

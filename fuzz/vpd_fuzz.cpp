@@ -25,17 +25,6 @@ using namespace tarve::fuzz;
 
 namespace {
 
-// Takes the input's bytes in order; 0 once they are used up.
-struct SBytes {
-  const uint8_t* p;
-  size_t uLeft;
-  uint8_t Next() {
-    if (uLeft == 0) return 0;
-    --uLeft;
-    return *p++;
-  }
-};
-
 void PutLe(std::vector<uint8_t>& image, size_t uAt, uint64_t uValue, int iBytes) {
   for (int i = 0; i < iBytes; ++i) image[uAt + static_cast<size_t>(i)] = static_cast<uint8_t>(uValue >> (8 * i));
 }

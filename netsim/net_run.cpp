@@ -15,6 +15,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "netsim/kernel/memory_stream.h"
 #include "netsim/net_charts.h"
 
 namespace tarve {
@@ -154,29 +155,6 @@ class CSweepWriter {
   std::mutex* mpOutputLock;
   // REDUCED INFO follows the report switches of the last run that completed.
   std::string mstrSimInfo;
-};
-
-// What the kernel of one run writes to its display stream, kept until the run is written.
-class CDisplayBuffer {
- public:
-  CDisplayBuffer() : mpFile(open_memstream(&mpBuffer, &muSize)) {}
-  ~CDisplayBuffer() {
-    if (mpFile != nullptr) std::fclose(mpFile);
-    std::free(mpBuffer);
-  }
-  CDisplayBuffer(const CDisplayBuffer&) = delete;
-  CDisplayBuffer& operator=(const CDisplayBuffer&) = delete;
-  std::FILE* File() const { return mpFile; }
-  std::string Text() {
-    if (mpFile == nullptr) return std::string();
-    std::fflush(mpFile);
-    return std::string(mpBuffer, muSize);
-  }
-
- private:
-  char* mpBuffer = nullptr;
-  size_t muSize = 0;
-  std::FILE* mpFile;
 };
 
 }  // namespace
@@ -558,7 +536,8 @@ void CNetSimCommand::PlaySweepRun(SSweepRun& run) {
     while (uRun < uNow && !muAbandonAfter.compare_exchange_weak(uNow, uRun)) {
     }
   };
-  CDisplayBuffer display;
+  // What the kernel of the run writes to its display stream, kept until the run is written.
+  CMemoryStream display;
   try {
     {
       auto pSimulator = MakeSimulator(display.File() != nullptr ? display.File() : mHost.pDisplay, run.uSampleCount);

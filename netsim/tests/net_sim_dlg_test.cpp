@@ -18,7 +18,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
-#include "netsim/kernel/tests/kernel_streams.h"
+#include "netsim/kernel/memory_stream.h"
 #include "netsim/tests/net_fixtures.h"
 #include "traffic/tests/test_files.h"
 

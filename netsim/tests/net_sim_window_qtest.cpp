@@ -24,7 +24,7 @@
 #include "base/tests/qt_test_kit.h"
 #include "base/ui/chart_window.h"
 #include "base/ui/colour_label.h"
-#include "netsim/kernel/tests/kernel_streams.h"
+#include "netsim/kernel/memory_stream.h"
 #include "netsim/net_run.h"
 #include "netsim/ui/net_sim_window.h"
 #include "netsim/tests/net_fixtures.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "netsim/kernel/tests/kernel_streams.h"
+#include "netsim/kernel/memory_stream.h"
 #include "netsim/sim_link.h"
 #include "netsim/sim_message.h"
 #include "netsim/simulator.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "netsim/kernel/smpl_kernel.h"
-#include "netsim/kernel/tests/kernel_streams.h"
+#include "netsim/kernel/memory_stream.h"
 
 namespace tarve {
 namespace {

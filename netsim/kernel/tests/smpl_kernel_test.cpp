@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "netsim/kernel/tests/kernel_streams.h"
+#include "netsim/kernel/memory_stream.h"
 
 namespace tarve {
 namespace {

@@ -1,4 +1,5 @@
-// A stream in memory for the kernel tests: the kernel writes to File(), the test reads Text().
+// A stream that keeps in memory what is written to it: a kernel writes to File(), its owner
+// reads Text(). File() is null when the stream could not be made.
 #pragma once
 
 #include <cstdio>
@@ -11,15 +12,16 @@ class CMemoryStream {
  public:
   CMemoryStream() : mpFile(open_memstream(&mpBuffer, &muSize)) {}
   ~CMemoryStream() {
-    std::fclose(mpFile);
+    if (mpFile != nullptr) std::fclose(mpFile);
     std::free(mpBuffer);
   }
   CMemoryStream(const CMemoryStream&) = delete;
   CMemoryStream& operator=(const CMemoryStream&) = delete;
 
-  std::FILE* File() { return mpFile; }
+  std::FILE* File() const { return mpFile; }
   // Everything written so far.
   std::string Text() {
+    if (mpFile == nullptr) return std::string();
     std::fflush(mpFile);
     return std::string(mpBuffer, muSize);
   }
